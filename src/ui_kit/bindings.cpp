@@ -1,0 +1,79 @@
+#include "ui_kit/bindings.h"
+
+#include "core/focus_handle.h"
+#include "core/text_buffer.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+void bindText(TextBuffer& buffer, QLineEdit& input) {
+    input.setText(buffer.text());
+    QObject::connect(&input, &QLineEdit::textChanged, &buffer, [&buffer](const QString& text) {
+        buffer.setText(text);
+    });
+    QObject::connect(&buffer, &TextBuffer::textChanged, &input, [&input](const QString& text) {
+        if (input.text() != text)
+            input.setText(text);
+    });
+}
+
+namespace {
+
+bool containsFocus(const QWidget& widget) {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && (focused == &widget || widget.isAncestorOf(focused));
+}
+
+class FocusBinding : public QObject {
+public:
+    FocusBinding(FocusHandle& handle, QWidget& widget) : QObject(&widget), m_handle(&handle), m_widget(&widget) {
+        widget.installEventFilter(this);
+        connect(&handle, &FocusHandle::focusRequested, this, &FocusBinding::applyPendingRequest);
+        connect(&handle, &FocusHandle::unfocusRequested, this, [this] {
+            if (containsFocus(*m_widget))
+                m_widget->clearFocus();
+        });
+        connect(qApp, &QApplication::focusChanged, this, [this] { m_handle->setHasFocus(containsFocus(*m_widget)); });
+        applyPendingRequest();
+    }
+    ~FocusBinding() override {
+        if (m_handle)
+            m_handle->setHasFocus(false);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_widget || !m_handle)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            applyPendingRequest();
+            return false;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return m_handle->handleKey(static_cast<const QKeyEvent&>(*event)) == KeyResult::Handled;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void applyPendingRequest() {
+        if (!m_handle || !m_handle->isFocusPending() || !m_widget->isVisible())
+            return;
+        m_handle->clearPendingFocus();
+        m_widget->activateWindow();
+        m_widget->setFocus(Qt::OtherFocusReason);
+        m_handle->setHasFocus(containsFocus(*m_widget));
+    }
+
+    QPointer<FocusHandle> m_handle;
+    QWidget* m_widget;
+};
+
+} // namespace
+
+void bindFocus(FocusHandle& handle, QWidget& widget) { new FocusBinding(handle, widget); }

@@ -1,0 +1,16 @@
+#pragma once
+
+class FocusHandle;
+class QLineEdit;
+class QWidget;
+class TextBuffer;
+
+// Keeps an input and a text buffer in step both ways: typing updates the buffer, setting
+// the buffer redraws the input. Ends with whichever of the two goes first.
+void bindText(TextBuffer& buffer, QLineEdit& input);
+
+// Attaches a focus handle to a widget: focus requests are carried out (at once when the
+// widget is shown, otherwise when it is), hasFocus() follows the focus while it is in the
+// widget or inside it, and key presses that reach the widget go to the handle's key handler
+// first. Auto-repeated presses and releases reach the handler as well; it decides.
+void bindFocus(FocusHandle& handle, QWidget& widget);
