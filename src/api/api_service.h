@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/app_error.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QObject;
+class Client;
+class Article;
+class Vat;
+class PaymentType;
+class Order;
+class InvoicePending;
+class Invoice;
+class OrderDTO;
+class Payment;
+class PaymentDTO;
+class CashRegister;
+class CashRegisterLine;
+class Cost;
+
+using ApiFailure = std::function<void(const AppError&)>;
+template <typename T>
+using ApiDone = std::function<void(T)>;
+
+// The program's only way to the back-office server. Every operation sends one request and
+// answers later on the user-interface thread through exactly one of its two callbacks:
+// onDone with the result, or onFailed with the error (transport failure, time-out, answer
+// that is not JSON, record that cannot be read, error status). When `context` is destroyed
+// before the answer arrives, neither callback runs. Holds nothing but the base URL, so it
+// may be constructed wherever one is needed.
+class ApiService {
+public:
+    // Throws AppError when the environment file is not loaded or names no APP_FACTURATION_URL.
+    ApiService();
+
+    const QString& appFacturationUrl() const { return m_appFacturationUrl; }
+
+    // Stores the token of a successful login (key-value store, then TokenController).
+    void login(QObject* context, const QString& username, const QString& password, std::function<void()> onDone,
+               ApiFailure onFailed) const;
+
+    void getClient(QObject* context, qint64 id, ApiDone<std::optional<Client>> onDone, ApiFailure onFailed) const;
+    void getClients(QObject* context, const QString& q, ApiDone<std::vector<Client>> onDone,
+                    ApiFailure onFailed) const;
+    void getArticles(QObject* context, const QString& q, ApiDone<std::vector<Article>> onDone,
+                     ApiFailure onFailed) const;
+    void getArticle(QObject* context, qint64 id, ApiDone<std::optional<Article>> onDone, ApiFailure onFailed) const;
+    void getArticleByEan(QObject* context, const QString& code, ApiDone<std::optional<Article>> onDone,
+                         ApiFailure onFailed) const;
+    void getVats(QObject* context, ApiDone<std::vector<Vat>> onDone, ApiFailure onFailed) const;
+    void getPaymentTypes(QObject* context, ApiDone<std::vector<PaymentType>> onDone, ApiFailure onFailed) const;
+    void getOrdersByClient(QObject* context, qint64 clientId, ApiDone<std::vector<Order>> onDone,
+                           ApiFailure onFailed) const;
+    // Clients, each with its waiting orders and pending invoices; an empty q sends no query.
+    void getOrdersAndPendingsGroupedByClient(QObject* context, const QString& q, ApiDone<std::vector<Client>> onDone,
+                                             ApiFailure onFailed) const;
+    void invoicePendingById(QObject* context, qint64 id, ApiDone<InvoicePending> onDone, ApiFailure onFailed) const;
+    void invoicePendingFromOrder(QObject* context, qint64 orderId, ApiDone<InvoicePending> onDone,
+                                 ApiFailure onFailed) const;
+    void createInvoicePending(QObject* context, const OrderDTO& dto, ApiDone<InvoicePending> onDone,
+                              ApiFailure onFailed) const;
+    void updateInvoicePending(QObject* context, const OrderDTO& dto, qint64 id, ApiDone<InvoicePending> onDone,
+                              ApiFailure onFailed) const;
+    void invoiceFromInvoicePending(QObject* context, qint64 id, ApiDone<Invoice> onDone, ApiFailure onFailed) const;
+    void getUnPaidInvoicesByClient(QObject* context, qint64 clientId, ApiDone<std::vector<Invoice>> onDone,
+                                   ApiFailure onFailed) const;
+    // The answer's bytes whatever its status (an error page when the invoice is unknown).
+    void downloadPdf(QObject* context, qint64 invoiceId, ApiDone<QByteArray> onDone, ApiFailure onFailed) const;
+    void newPayment(QObject* context, const PaymentDTO& dto, ApiDone<Payment> onDone, ApiFailure onFailed) const;
+    void getCashRegister(QObject* context, ApiDone<CashRegister> onDone, ApiFailure onFailed) const;
+    void getCurrentCashRegisterLines(QObject* context, ApiDone<std::vector<CashRegisterLine>> onDone,
+                                     ApiFailure onFailed) const;
+    void getCosts(QObject* context, ApiDone<std::vector<Cost>> onDone, ApiFailure onFailed) const;
+    void updateCosts(QObject* context, const std::vector<Cost>& costs, std::function<void()> onDone,
+                     ApiFailure onFailed) const;
+
+    // The token read from the key-value store at each request ("" when none is stored).
+    static QString token();
+    // How long a request may wait for its answer before failing; 15 s unless changed (tests).
+    static void setTimeout(std::chrono::milliseconds timeout);
+    static std::chrono::milliseconds timeout();
+
+private:
+    QString m_appFacturationUrl;
+};
