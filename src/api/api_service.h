@@ -11,19 +11,19 @@
 #include <vector>
 
 class QObject;
-class Client;
-class Article;
-class Vat;
-class PaymentType;
-class Order;
-class InvoicePending;
-class Invoice;
-class OrderDTO;
-class Payment;
-class PaymentDTO;
-class CashRegister;
-class CashRegisterLine;
-class Cost;
+struct Client;
+struct Article;
+struct Vat;
+struct PaymentType;
+struct Order;
+struct InvoicePending;
+struct Invoice;
+struct OrderDTO;
+struct Payment;
+struct PaymentDTO;
+struct CashRegister;
+struct CashRegisterLine;
+struct Cost;
 
 using ApiFailure = std::function<void(const AppError&)>;
 template <typename T>
