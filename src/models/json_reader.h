@@ -39,12 +39,18 @@ double requiredNumber(const Json& object, const char* member);
 void validateRequired(const Json& object, std::initializer_list<const char*> members, Kind kind);
 void validateOptional(const Json& object, std::initializer_list<const char*> members, Kind kind);
 
+// A text, or a number given as its text form (integers in decimal, others as
+// NumberText::fromDouble); absent when missing or null; any other kind is a type error.
+std::optional<QString> optionalNumberOrText(const Json& object, const char* member);
+
+// Any value as its text form (scalarText); a missing member gives "".
+QString anyValueText(const Json& object, const char* member);
+
 // The text form of a scalar: integers in decimal, other numbers as NumberText::fromDouble,
 // texts unchanged, flags "true"/"false", objects and arrays as compact JSON; null gives "".
 QString scalarText(const Json& value);
 
-// The member's array (required), or nullptr when missing or null (optional).
-const Json& requiredArray(const Json& object, const char* member);
+// The member's array, or nullptr when missing or null.
 const Json* optionalArray(const Json& object, const char* member);
 
 // Each element read with T::fromJson, in order.
@@ -76,3 +82,8 @@ std::optional<T> optionalRecord(const Json& object, const char* member) {
 }
 
 } // namespace JsonReader
+
+// Text forms of records show an absent value as "null", as the console output always has.
+inline QString textOrNull(const std::optional<QString>& value) {
+    return value.value_or(QStringLiteral("null"));
+}
