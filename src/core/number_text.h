@@ -21,9 +21,11 @@ QString fromDouble(double value);
 QString twoDecimals(double value);
 
 // Strict reading: optional sign, digits with an optional decimal point, optional exponent.
-// Throws AppError (a format error) on anything else, blanks included.
+// Throws AppError (a format error, naming the text) on anything else, blanks included, and on a
+// number too large for a double (1e400) or too small to be anything but zero (1e-400).
 double parseNumber(const QString& text);
-// Strict reading of an integer: optional sign and digits only. Throws AppError otherwise.
+// Strict reading of an integer: optional sign and digits only. Throws AppError otherwise,
+// also beyond the 64-bit range.
 qint64 parseInteger(const QString& text);
 
 // Lenient readings: absent instead of a format error.
