@@ -141,6 +141,7 @@ private Q_SLOTS:
         QTest::newRow("Infinity word") << "Infinity";
         QTest::newRow("non-ASCII digit") << QStringLiteral("\u0661");
         QTest::newRow("too large for a double") << "1e400";
+        QTest::newRow("too small for a double") << "1e-400";
     }
     void refuseNumber() {
         QFETCH(QString, text);
