@@ -1,67 +1,308 @@
 #include "api/api_service.h"
 
+#include "api/http_transport.h"
+#include "api/status_rules.h"
+#include "controllers/token_controller.h"
 #include "core/env.h"
+#include "core/json.h"
 #include "core/key_value_store.h"
+#include "models/article.h"
+#include "models/cash_register.h"
+#include "models/cash_register_line.h"
+#include "models/client.h"
+#include "models/cost.h"
+#include "models/invoice.h"
+#include "models/invoice_pending.h"
+#include "models/json_reader.h"
+#include "models/order.h"
+#include "models/order_dto.h"
+#include "models/payment.h"
+#include "models/payment_dto.h"
+#include "models/payment_type.h"
+#include "models/vat.h"
+
+#include <QUrl>
+
+#include <variant>
 
 namespace {
-std::chrono::milliseconds requestTimeout{15000};
+const QByteArray jsonType = QByteArrayLiteral("application/json");
+const QByteArray jsonUtf8Type = QByteArrayLiteral("application/json; charset=utf-8");
+const QByteArray pdfType = QByteArrayLiteral("application/pdf");
+
+// A search text or scanned code stays one path segment or one query value: "/", "?", "&",
+// "#" and "%" are percent-encoded like every byte outside the unreserved set.
+QString encoded(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+
+QString withQuery(const QString& path, const QString& q) { return path + QStringLiteral("?q=") + encoded(q); }
+
+QString decimal(qint64 id) { return QString::fromLatin1(QByteArray::number(id)); }
+
+QByteArray bearer() { return QByteArrayLiteral("Bearer ") + ApiService::token().toUtf8(); }
+
+// The request shape of every JSON operation: Content-Type, Accept, then Authorization.
+HttpRequest jsonRequest(const QByteArray& method, const QUrl& url, const std::optional<Json>& body = {},
+                        bool withAuthorization = true) {
+    HttpRequest request{method, url, {}, {}};
+    request.headers.append({QByteArrayLiteral("Content-Type"), body ? jsonUtf8Type : jsonType});
+    request.headers.append({QByteArrayLiteral("Accept"), jsonType});
+    if (withAuthorization)
+        request.headers.append({QByteArrayLiteral("Authorization"), bearer()});
+    if (body)
+        request.body = QByteArray::fromStdString(body->dump());
+    return request;
+}
+
+// Throws AppError with the JSON reader's message when the text is not JSON.
+Json parsedBody(const HttpAnswer& answer) {
+    try {
+        return Json::parse(HttpTransport::decodeText(answer).toStdString());
+    } catch (const Json::exception& error) {
+        throw AppError(QString::fromUtf8(error.what()));
+    }
+}
+
+template <typename T>
+T readObject(const Json& body) {
+    if (!body.is_object())
+        throw AppError(QStringLiteral("Erreur de type : un objet JSON était attendu"));
+    return T::fromJson(body);
+}
+
+template <typename T>
+std::vector<T> readArray(const Json& body) {
+    if (!body.is_array())
+        throw AppError(QStringLiteral("Erreur de type : une liste JSON était attendue"));
+    return JsonReader::readList<T>(body);
+}
+
+template <typename T>
+using Reader = std::function<T(const Json& body, StatusOutcome outcome)>;
+
+template <typename T>
+Reader<T> record() {
+    return [](const Json& body, StatusOutcome) { return readObject<T>(body); };
+}
+
+template <typename T>
+Reader<std::optional<T>> recordOrAbsent() {
+    return [](const Json& body, StatusOutcome outcome) -> std::optional<T> {
+        if (outcome == StatusOutcome::Absent)
+            return std::nullopt;
+        return readObject<T>(body);
+    };
+}
+
+template <typename T>
+Reader<std::vector<T>> list() {
+    return [](const Json& body, StatusOutcome) { return readArray<T>(body); };
+}
+
+Reader<std::monostate> nothing() {
+    return [](const Json&, StatusOutcome) { return std::monostate{}; };
+}
+
+// Sends the request, then decodes, applies the status rule and reads the result. Every failure
+// goes to onFailed; onDone runs outside the try block so that its own exceptions are not
+// mistaken for failures of the request.
+template <typename T>
+void fetch(QObject* context, const HttpRequest& request, const StatusRule& rule, Reader<T> read,
+           ApiDone<T> onDone, ApiFailure onFailed) {
+    HttpTransport::send(
+        context, request,
+        [rule, read = std::move(read), onDone = std::move(onDone), onFailed](const HttpAnswer& answer) {
+            std::optional<T> result;
+            try {
+                const Json body = parsedBody(answer);
+                result.emplace(read(body, applyStatusRule(rule, answer.status, body, clearKeyValueStore)));
+            } catch (const AppError& error) {
+                onFailed(error);
+                return;
+            } catch (const std::exception& error) {
+                onFailed(AppError(QString::fromUtf8(error.what())));
+                return;
+            }
+            onDone(std::move(*result));
+        },
+        onFailed);
+}
+
+ApiDone<std::monostate> ignoringResult(std::function<void()> onDone) {
+    return [onDone = std::move(onDone)](std::monostate) { onDone(); };
+}
+
+// Stores the token of a successful login: in the key-value store, then in the session.
+void storeToken(const Json& body) {
+    if (!body.is_object())
+        return;
+    if (const std::optional<QString> token = JsonReader::optionalText(body, "token")) {
+        KeyValueStore::instance().setValue(QStringLiteral("token"), *token);
+        TokenController::instance().setToken(*token);
+    }
+}
 } // namespace
 
 ApiService::ApiService() {
     if (!Env::isLoaded())
         throw AppError(QStringLiteral("L'environnement n'est pas initialisé"));
-    auto url = Env::value(QStringLiteral("APP_FACTURATION_URL"));
+    const std::optional<QString> url = Env::value(QStringLiteral("APP_FACTURATION_URL"));
     if (!url)
-        throw AppError(QStringLiteral("APP_FACTURATION_URL manquant dans le fichier d'environnement"));
+        throw AppError();
     m_appFacturationUrl = *url;
 }
 
-QString ApiService::token() { return KeyValueStore::instance().value(QStringLiteral("token")).value_or(QString()); }
+QString ApiService::token() {
+    return KeyValueStore::instance().value(QStringLiteral("token")).value_or(QString());
+}
 
-void ApiService::setTimeout(std::chrono::milliseconds timeout) { requestTimeout = timeout; }
+void ApiService::setTimeout(std::chrono::milliseconds timeout) { HttpTransport::setTimeout(timeout); }
 
-std::chrono::milliseconds ApiService::timeout() { return requestTimeout; }
+std::chrono::milliseconds ApiService::timeout() { return HttpTransport::timeout(); }
 
-void ApiService::login(QObject* context, const QString& username, const QString& password, std::function<void()> onDone, ApiFailure onFailed) const {}
+QUrl ApiService::_url(const QString& path) const { return QUrl(m_appFacturationUrl + path); }
 
-void ApiService::getClient(QObject* context, qint64 id, ApiDone<std::optional<Client>> onDone, ApiFailure onFailed) const {}
+void ApiService::login(QObject* context, const QString& username, const QString& password,
+                       std::function<void()> onDone, ApiFailure onFailed) const {
+    const Json body = {{"username", username.toStdString()}, {"password", password.toStdString()}};
+    const Reader<std::monostate> readToken = [](const Json& answer, StatusOutcome) {
+        storeToken(answer);
+        return std::monostate{};
+    };
+    fetch<std::monostate>(context, jsonRequest("POST", _url(QStringLiteral("/api/user/login/cashier")), body, false),
+                          StatusRules::D, readToken, ignoringResult(std::move(onDone)), std::move(onFailed));
+}
 
-void ApiService::getClients(QObject* context, const QString& q, ApiDone<std::vector<Client>> onDone, ApiFailure onFailed) const {}
+void ApiService::getClient(QObject* context, qint64 id, ApiDone<std::optional<Client>> onDone,
+                           ApiFailure onFailed) const {
+    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/clients/") + decimal(id))), StatusRules::A404,
+          recordOrAbsent<Client>(), std::move(onDone), std::move(onFailed));
+}
 
-void ApiService::getArticles(QObject* context, const QString& q, ApiDone<std::vector<Article>> onDone, ApiFailure onFailed) const {}
+void ApiService::getClients(QObject* context, const QString& q, ApiDone<std::vector<Client>> onDone,
+                            ApiFailure onFailed) const {
+    fetch(context, jsonRequest("GET", _url(withQuery(QStringLiteral("/api/clients"), q))), StatusRules::A,
+          list<Client>(), std::move(onDone), std::move(onFailed));
+}
 
-void ApiService::getArticle(QObject* context, qint64 id, ApiDone<std::optional<Article>> onDone, ApiFailure onFailed) const {}
+void ApiService::getArticles(QObject* context, const QString& q, ApiDone<std::vector<Article>> onDone,
+                             ApiFailure onFailed) const {
+    fetch(context, jsonRequest("GET", _url(withQuery(QStringLiteral("/api/articles"), q))), StatusRules::A,
+          list<Article>(), std::move(onDone), std::move(onFailed));
+}
 
-void ApiService::getArticleByEan(QObject* context, const QString& code, ApiDone<std::optional<Article>> onDone, ApiFailure onFailed) const {}
+void ApiService::getArticle(QObject* context, qint64 id, ApiDone<std::optional<Article>> onDone,
+                            ApiFailure onFailed) const {
+    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/articles/") + decimal(id))), StatusRules::A404,
+          recordOrAbsent<Article>(), std::move(onDone), std::move(onFailed));
+}
 
-void ApiService::getVats(QObject* context, ApiDone<std::vector<Vat>> onDone, ApiFailure onFailed) const {}
+void ApiService::getArticleByEan(QObject* context, const QString& code, ApiDone<std::optional<Article>> onDone,
+                                 ApiFailure onFailed) const {
+    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/articles/scan/") + encoded(code))),
+          StatusRules::A404, recordOrAbsent<Article>(), std::move(onDone), std::move(onFailed));
+}
 
-void ApiService::getPaymentTypes(QObject* context, ApiDone<std::vector<PaymentType>> onDone, ApiFailure onFailed) const {}
+void ApiService::getVats(QObject* context, ApiDone<std::vector<Vat>> onDone, ApiFailure onFailed) const {
+    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/vats"))), StatusRules::B, list<Vat>(),
+          std::move(onDone), std::move(onFailed));
+}
 
-void ApiService::getOrdersByClient(QObject* context, qint64 clientId, ApiDone<std::vector<Order>> onDone, ApiFailure onFailed) const {}
+void ApiService::getPaymentTypes(QObject* context, ApiDone<std::vector<PaymentType>> onDone,
+                                 ApiFailure onFailed) const {
+    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/payment-method"))), StatusRules::A,
+          list<PaymentType>(), std::move(onDone), std::move(onFailed));
+}
 
-void ApiService::getOrdersAndPendingsGroupedByClient(QObject* context, const QString& q, ApiDone<std::vector<Client>> onDone, ApiFailure onFailed) const {}
+void ApiService::getOrdersByClient(QObject* context, qint64 clientId, ApiDone<std::vector<Order>> onDone,
+                                   ApiFailure onFailed) const {
+    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/orders/client/") + decimal(clientId))),
+          StatusRules::A, list<Order>(), std::move(onDone), std::move(onFailed));
+}
 
-void ApiService::invoicePendingById(QObject* context, qint64 id, ApiDone<InvoicePending> onDone, ApiFailure onFailed) const {}
+void ApiService::getOrdersAndPendingsGroupedByClient(QObject* context, const QString& q,
+                                                     ApiDone<std::vector<Client>> onDone,
+                                                     ApiFailure onFailed) const {
+    const QString path = QStringLiteral("/api/orders/clients");
+    fetch(context, jsonRequest("GET", _url(q.isEmpty() ? path : withQuery(path, q))), StatusRules::ACc,
+          list<Client>(), std::move(onDone), std::move(onFailed));
+}
 
-void ApiService::invoicePendingFromOrder(QObject* context, qint64 orderId, ApiDone<InvoicePending> onDone, ApiFailure onFailed) const {}
+void ApiService::invoicePendingById(QObject* context, qint64 id, ApiDone<InvoicePending> onDone,
+                                    ApiFailure onFailed) const {
+    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/invoices-pending/") + decimal(id))),
+          StatusRules::BCc, record<InvoicePending>(), std::move(onDone), std::move(onFailed));
+}
 
-void ApiService::createInvoicePending(QObject* context, const OrderDTO& dto, ApiDone<InvoicePending> onDone, ApiFailure onFailed) const {}
+void ApiService::invoicePendingFromOrder(QObject* context, qint64 orderId, ApiDone<InvoicePending> onDone,
+                                         ApiFailure onFailed) const {
+    fetch(context,
+          jsonRequest("POST", _url(QStringLiteral("/api/invoices-pending/create-from-order/") + decimal(orderId))),
+          StatusRules::BCc, record<InvoicePending>(), std::move(onDone), std::move(onFailed));
+}
 
-void ApiService::updateInvoicePending(QObject* context, const OrderDTO& dto, qint64 id, ApiDone<InvoicePending> onDone, ApiFailure onFailed) const {}
+void ApiService::createInvoicePending(QObject* context, const OrderDTO& dto, ApiDone<InvoicePending> onDone,
+                                      ApiFailure onFailed) const {
+    fetch(context, jsonRequest("POST", _url(QStringLiteral("/api/invoices-pending/")), dto.toJson()),
+          StatusRules::A, record<InvoicePending>(), std::move(onDone), std::move(onFailed));
+}
 
-void ApiService::invoiceFromInvoicePending(QObject* context, qint64 id, ApiDone<Invoice> onDone, ApiFailure onFailed) const {}
+void ApiService::updateInvoicePending(QObject* context, const OrderDTO& dto, qint64 id,
+                                      ApiDone<InvoicePending> onDone, ApiFailure onFailed) const {
+    fetch(context, jsonRequest("PUT", _url(QStringLiteral("/api/invoices-pending/") + decimal(id)), dto.toJson()),
+          StatusRules::A, record<InvoicePending>(), std::move(onDone), std::move(onFailed));
+}
 
-void ApiService::getUnPaidInvoicesByClient(QObject* context, qint64 clientId, ApiDone<std::vector<Invoice>> onDone, ApiFailure onFailed) const {}
+void ApiService::invoiceFromInvoicePending(QObject* context, qint64 id, ApiDone<Invoice> onDone,
+                                           ApiFailure onFailed) const {
+    fetch(context, jsonRequest("POST", _url(QStringLiteral("/api/invoice/frominvoicepending/") + decimal(id))),
+          StatusRules::B, record<Invoice>(), std::move(onDone), std::move(onFailed));
+}
 
-void ApiService::downloadPdf(QObject* context, qint64 invoiceId, ApiDone<QByteArray> onDone, ApiFailure onFailed) const {}
+void ApiService::getUnPaidInvoicesByClient(QObject* context, qint64 clientId, ApiDone<std::vector<Invoice>> onDone,
+                                           ApiFailure onFailed) const {
+    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/invoice/unpaid/client/") + decimal(clientId))),
+          StatusRules::A, list<Invoice>(), std::move(onDone), std::move(onFailed));
+}
 
-void ApiService::newPayment(QObject* context, const PaymentDTO& dto, ApiDone<Payment> onDone, ApiFailure onFailed) const {}
+void ApiService::downloadPdf(QObject* context, qint64 invoiceId, ApiDone<QByteArray> onDone,
+                             ApiFailure onFailed) const {
+    HttpRequest request{"GET", _url(QStringLiteral("/api/invoice/download/") + decimal(invoiceId)), {}, {}};
+    request.headers = {{QByteArrayLiteral("Content-Type"), pdfType},
+                       {QByteArrayLiteral("Accept"), pdfType},
+                       {QByteArrayLiteral("Authorization"), bearer()}};
+    // The body is handed over as it came, whatever the status.
+    HttpTransport::send(
+        context, request, [onDone = std::move(onDone)](const HttpAnswer& answer) { onDone(answer.body); },
+        std::move(onFailed));
+}
 
-void ApiService::getCashRegister(QObject* context, ApiDone<CashRegister> onDone, ApiFailure onFailed) const {}
+void ApiService::newPayment(QObject* context, const PaymentDTO& dto, ApiDone<Payment> onDone,
+                            ApiFailure onFailed) const {
+    fetch(context, jsonRequest("POST", _url(QStringLiteral("/api/payment")), dto.toJson()), StatusRules::D,
+          record<Payment>(), std::move(onDone), std::move(onFailed));
+}
 
-void ApiService::getCurrentCashRegisterLines(QObject* context, ApiDone<std::vector<CashRegisterLine>> onDone, ApiFailure onFailed) const {}
+void ApiService::getCashRegister(QObject* context, ApiDone<CashRegister> onDone, ApiFailure onFailed) const {
+    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/cash-register/1"))), StatusRules::A,
+          record<CashRegister>(), std::move(onDone), std::move(onFailed));
+}
 
-void ApiService::getCosts(QObject* context, ApiDone<std::vector<Cost>> onDone, ApiFailure onFailed) const {}
+void ApiService::getCurrentCashRegisterLines(QObject* context, ApiDone<std::vector<CashRegisterLine>> onDone,
+                                             ApiFailure onFailed) const {
+    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/cash-register-lines/current"))), StatusRules::B,
+          list<CashRegisterLine>(), std::move(onDone), std::move(onFailed));
+}
 
-void ApiService::updateCosts(QObject* context, const std::vector<Cost>& costs, std::function<void()> onDone, ApiFailure onFailed) const {}
+void ApiService::getCosts(QObject* context, ApiDone<std::vector<Cost>> onDone, ApiFailure onFailed) const {
+    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/costs"))), StatusRules::B, list<Cost>(),
+          std::move(onDone), std::move(onFailed));
+}
+
+void ApiService::updateCosts(QObject* context, const std::vector<Cost>& costs, std::function<void()> onDone,
+                             ApiFailure onFailed) const {
+    Json body = Json::array();
+    for (const Cost& cost : costs)
+        body.push_back(cost.toJson());
+    fetch<std::monostate>(context, jsonRequest("PUT", _url(QStringLiteral("/api/costs")), body), StatusRules::B,
+                          nothing(), ignoringResult(std::move(onDone)), std::move(onFailed));
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QObject;
+class QUrl;
 struct Client;
 struct Article;
 struct Vat;
@@ -88,5 +89,8 @@ public:
     static std::chrono::milliseconds timeout();
 
 private:
+    // The base URL followed directly by the operation's path.
+    QUrl _url(const QString& path) const;
+
     QString m_appFacturationUrl;
 };

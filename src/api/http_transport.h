@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/app_error.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <utility>
+
+class QObject;
+
+struct HttpRequest {
+    QByteArray method; // "GET", "POST" or "PUT"
+    QUrl url;
+    // Sent in this order.
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    std::optional<QByteArray> body;
+};
+
+struct HttpAnswer {
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+};
+
+// Sends requests through the one QNetworkAccessManager of the process. Exactly one of the
+// two callbacks runs, on the thread of the event loop, unless `context` is destroyed first:
+// then the request is aborted and nothing runs. An answer with any HTTP status is an answer;
+// only a request that got none (refused connection, unknown host, time-out) is a failure.
+namespace HttpTransport {
+void send(QObject* context, const HttpRequest& request, std::function<void(const HttpAnswer&)> onAnswer,
+          std::function<void(const AppError&)> onFailed);
+
+// How long a request may wait for its answer; 15 s unless changed.
+void setTimeout(std::chrono::milliseconds timeout);
+std::chrono::milliseconds timeout();
+
+// The answer's text: decoded with the character set its Content-Type names, UTF-8 when it
+// names none or one that is unknown.
+QString decodeText(const HttpAnswer& answer);
+} // namespace HttpTransport

@@ -1,0 +1,51 @@
+#include "api/status_rules.h"
+
+#include "core/app_error.h"
+#include "core/key_value_store.h"
+
+namespace {
+constexpr int unauthorized = 401;
+constexpr int notFound = 404;
+
+// The error of an error status: the body's "detail" member as message, none when absent.
+AppError detailError(const Json& body) {
+    if (!body.is_object())
+        return AppError();
+    const auto detail = body.find("detail");
+    if (detail == body.end() || detail->is_null())
+        return AppError();
+    if (detail->is_string())
+        return AppError(QString::fromStdString(detail->get<std::string>()));
+    return AppError(QString::fromStdString(detail->dump()));
+}
+
+bool reportsExpiredToken(const Json& body) {
+    if (!body.is_object())
+        return false;
+    const auto message = body.find("message");
+    return message != body.end() && message->is_string() && message->get<std::string>() == "Token : Expired token";
+}
+
+void runExpiryCheck(ExpiryOrder order, const Json& body, const std::function<void()>& clearStore) {
+    if (order == ExpiryOrder::ClearFirst)
+        clearStore();
+    if (reportsExpiredToken(body))
+        throw AppError(QStringLiteral("Reconnectez-vous"));
+    if (order == ExpiryOrder::CheckFirst)
+        clearStore();
+}
+} // namespace
+
+StatusOutcome applyStatusRule(const StatusRule& rule, int status, const Json& body,
+                              const std::function<void()>& clearStore) {
+    // A 401 that does not report an expired token goes on to the next rules.
+    if (status == unauthorized && rule.expiry)
+        runExpiryCheck(*rule.expiry, body, clearStore);
+    if (status >= rule.errorFrom)
+        throw detailError(body);
+    if (status == notFound && rule.notFoundIsAbsent)
+        return StatusOutcome::Absent;
+    return StatusOutcome::ReadResult;
+}
+
+void clearKeyValueStore() { KeyValueStore::instance().clear(); }
