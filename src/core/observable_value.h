@@ -3,6 +3,8 @@
 #include "core/observable.h"
 
 // A single value whose watchers are told (changed()) only when it is set to a different value.
+// The new value is stored even when it compares equal: a Vat compares by code alone, and a line
+// given the same code with another rate must compute with the new rate.
 template <typename T>
 class ObservableValue : public Observable {
 public:
@@ -11,10 +13,10 @@ public:
 
     const T& value() const { return m_value; }
     void setValue(T value) {
-        if (value == m_value)
-            return;
+        const bool differs = !(value == m_value);
         m_value = std::move(value);
-        notifyListeners();
+        if (differs)
+            notifyListeners();
     }
 
 private:

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/focus_handle.h"
+#include "core/observable_value.h"
+#include "core/text_buffer.h"
+#include "models/article.h"
+#include "models/generic_line.h"
+#include "models/rebate.h"
+#include "models/vat.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ArticleLine;
+// Lines are shared: the table holds them, and so do the grid cells bound to them and the article
+// search or barcode answer that fills one later; a line dropped from the table stays valid for
+// them. Key handlers stored in a line's own focus handles must capture it weakly (std::weak_ptr
+// or a raw pointer), or the line would keep itself alive.
+using ArticleLinePtr = std::shared_ptr<ArticleLine>;
+
+// One line of the invoice being entered, with the arithmetic of its amounts.
+//
+// Three kinds: an ordinary line (editable), a deleted line (deletedByLineId set: a frozen copy of
+// a line the cashier deleted) and a delete line (isDeleteLine: the frozen copy with the quantity
+// negated, cancelling the deleted line). The fields are public because the grid binds its cells
+// to them directly; amounts are texts or doubles exactly as the rounding rules need them.
+//
+// The update operations throw AppError (format error) on a text that cannot be read; whatever
+// an earlier step of the same recomputation set keeps its new value, later values keep their old.
+// Holds QObjects (observable values, buffers, focus handles), so a line is neither copied nor
+// moved: copies are made explicitly with fromArticleLine.
+class ArticleLine {
+public:
+    ArticleLine(int lineId, int rowIndex, std::optional<qint64> articleId = std::nullopt,
+                std::optional<Rebate> rebate = std::nullopt);
+    ArticleLine(const ArticleLine&) = delete;
+    ArticleLine& operator=(const ArticleLine&) = delete;
+
+    // A copy of `line` under a new lineId: same rowIndex and articleId, no rebate, every value
+    // carried over as it is (nothing recomputed).
+    static ArticleLinePtr fromArticleLine(const ArticleLine& line, int lineId);
+    // A line rebuilt from a line of a saved pending invoice, then fully recomputed, so the
+    // stored total is replaced by the recomputed one.
+    static ArticleLinePtr fromInvoicePendingLine(const std::optional<Rebate>& rebate,
+                                                 const InvoicePendingLine& pendingLine, int lineId, int rowIndex);
+
+    // Fills the line from a catalogue article (the quantity text is kept) and recomputes it.
+    void updateFromArticle(const Article& article);
+    // totalQuantity = quantity text as an integer * salesPackage.
+    void updateQuantity();
+    // unitPriceDiscount = the unit price text, after the rebate when there is one.
+    void updateUnitPriceDiscount();
+    // totalPrice = two-decimal form of net unit price * (quantity * sales package); then
+    // updateTotalPriceTTC. An empty net unit price counts as 0.
+    void updateTotalHt();
+    // totalPriceTTC = h + h * rate / 100 with h the total read back from its text; 0 when the
+    // total is empty. Not rounded.
+    void updateTotalPriceTTC();
+
+    // The delete line cancelling this line: same prices, negated quantity, so its totals are
+    // the exact negation of this line's (floating negation is exact and both roundings are
+    // symmetric around zero).
+    ArticleLinePtr createDeleteLine(int lineId, int rowIndex) const;
+    // Negates a non-empty quantity text ("3" <-> "-3").
+    void _inverseQuantity();
+
+    // True when the article code, name and unit price texts are all empty.
+    bool isEmpty() const;
+    bool isDeleted() const { return deletedByLineId.has_value(); }
+    bool isOrdinary() const { return !isDeleted() && !isDeleteLine; }
+    // The focus handles this line puts in the grid's focus order.
+    std::vector<FocusHandle*> nodes();
+    // "code - name - unit price - quantity", for console output.
+    QString toString() const;
+
+    int rowIndex;
+    int lineId;
+    std::optional<qint64> articleId;
+    ObservableValue<Vat> vat{Vat{QStringLiteral("0.0"), QStringLiteral("0")}};
+    ObservableValue<qint64> salesPackage{1};
+    ObservableValue<qint64> totalQuantity{1};
+    TextBuffer articleCodeBuffer;
+    TextBuffer articleNameBuffer;
+    TextBuffer quantityBuffer{QStringLiteral("1")};
+    TextBuffer unitPriceBuffer;
+    ObservableValue<QString> totalPrice;       // two-decimal form, empty until computed
+    ObservableValue<QString> unitPriceDiscount; // net unit price, empty until computed
+    double totalPriceTTC = 0;
+    FocusHandle articleCodeFocus;
+    FocusHandle articleNameFocus;
+    FocusHandle quantityFocus;
+    FocusHandle unitPriceFocus;
+    FocusHandle deleteLineFocus;
+    std::optional<Rebate> rebate;
+    std::optional<int> deletedByLineId;
+    bool isDeleteLine = false;
+
+private:
+    // Takes over the values a copy carries: VAT, package, total quantity, the four cell texts
+    // and the three amounts.
+    void copyValuesFrom(const ArticleLine& other);
+    // Quantity text as an integer * sales package, formed as an integer.
+    qint64 quantityTimesPackage() const;
+};
