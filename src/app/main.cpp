@@ -1,9 +1,47 @@
+#include "app/main_app.h"
+#include "core/app_error.h"
+#include "core/controller_registry.h"
+#include "core/env.h"
+#include "ui_kit/theme.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTextStream>
+#include <QTranslator>
+
+namespace {
+
+void loadToolkitTranslations(QApplication& application) {
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(translator);
+    else
+        QTextStream(stderr) << "Traductions françaises de Qt introuvables" << Qt::endl;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Korvell"));
-    label.show();
-    return app.exec();
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("korvell"));
+    QApplication::setApplicationVersion(QStringLiteral(KORVELL_VERSION));
+    loadToolkitTranslations(application);
+
+    const QString envPath = QApplication::applicationDirPath() + QStringLiteral("/.env");
+    try {
+        Env::load(envPath);
+    } catch (const AppError& error) {
+        QTextStream(stderr) << "Démarrage impossible : " << error.toString() << Qt::endl;
+        return 1;
+    }
+
+    Theme::apply(application);
+    ControllerRegistry registry;
+    MainApp window(registry);
+    window.resize(1280, 800);
+    window.showMaximized();
+    return application.exec();
 }

@@ -1,0 +1,67 @@
+#include "app/main_app.h"
+
+#include "controllers/app_controller.h"
+#include "controllers/token_controller.h"
+#include "core/controller_registry.h"
+#include "pages/cash_register_opening_page.h"
+#include "pages/home_page.h"
+#include "pages/login_page.h"
+#include "ui_kit/snack_bar.h"
+
+#include <QVBoxLayout>
+
+MainApp::MainApp(ControllerRegistry& registry, QWidget* parent) : QWidget(parent), m_registry(registry) {
+    setWindowTitle(QStringLiteral("Korvell"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_snackBar = new SnackBar(this);
+
+    connect(&registry.get<TokenController>(), &Observable::changed, this, &MainApp::followRootScreen);
+    connect(&registry.get<AppController>(), &Observable::changed, this, &MainApp::followRootScreen);
+    m_rootScreen = currentChoice();
+    showRootScreen(m_rootScreen);
+}
+
+MainApp::RootScreen MainApp::chooseRootScreen(bool hasToken, bool cashRegisterOpen) {
+    if (!hasToken)
+        return RootScreen::Login;
+    return cashRegisterOpen ? RootScreen::Home : RootScreen::CashRegisterOpening;
+}
+
+MainApp::RootScreen MainApp::currentChoice() const {
+    return chooseRootScreen(m_registry.get<TokenController>().token().has_value(),
+                            m_registry.get<AppController>().cashRegisterOpen());
+}
+
+void MainApp::followRootScreen() {
+    const RootScreen chosen = currentChoice();
+    if (chosen == m_rootScreen)
+        return;
+    m_rootScreen = chosen;
+    showRootScreen(chosen);
+    Q_EMIT rootScreenChanged(chosen);
+}
+
+void MainApp::showRootScreen(RootScreen screen) {
+    // The screen being left may still be on the call stack (the notification may come from
+    // one of its own handlers), so it is hidden now and deleted once control is back.
+    if (m_rootWidget) {
+        m_rootWidget->hide();
+        m_rootWidget->deleteLater();
+    }
+    switch (screen) {
+    case RootScreen::Login:
+        m_rootWidget = new LoginPage(m_registry, this);
+        break;
+    case RootScreen::CashRegisterOpening:
+        m_rootWidget = new CashRegisterOpeningPage(m_registry, this);
+        break;
+    case RootScreen::Home:
+        m_rootWidget = new HomePage(m_registry, this);
+        break;
+    }
+    if (auto* old = layout()->takeAt(0))
+        delete old;
+    layout()->addWidget(m_rootWidget);
+    m_rootWidget->show();
+}

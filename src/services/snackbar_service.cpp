@@ -1,0 +1,37 @@
+#include "services/snackbar_service.h"
+
+#include "core/app_error.h"
+
+#include <QDebug>
+#include <QWidget>
+
+void SnackBarService::showError(QWidget* context, const AppError& error) {
+    show(context, SnackBar::Kind::Error, error.toString());
+}
+
+void SnackBarService::showError(QWidget* context, const QString& text) { show(context, SnackBar::Kind::Error, text); }
+
+void SnackBarService::showNotFound(QWidget* context) { show(context, SnackBar::Kind::NotFound, notFoundText); }
+
+void SnackBarService::showSuccess(QWidget* context, const QString& text) {
+    show(context, SnackBar::Kind::Success, text);
+}
+
+SnackBar* SnackBarService::barFor(QWidget* context) {
+    // parentWidget() of a dialog is the window it was opened over, so the walk goes from a
+    // dialog's own bar to the bar of the window beneath it.
+    for (QWidget* widget = context; widget; widget = widget->parentWidget()) {
+        if (auto* bar = widget->findChild<SnackBar*>(QString(), Qt::FindDirectChildrenOnly))
+            return bar;
+    }
+    return nullptr;
+}
+
+void SnackBarService::show(QWidget* context, SnackBar::Kind kind, const QString& text) {
+    if (kind == SnackBar::Kind::Error)
+        qWarning().noquote() << text;
+    else
+        qInfo().noquote() << text;
+    if (SnackBar* bar = barFor(context))
+        bar->enqueue(kind, text);
+}

@@ -1,0 +1,104 @@
+#include "ui_kit/theme.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+
+namespace Theme {
+
+QColor primary() { return QColor(0xC6, 0x28, 0x28); }
+QColor onPrimary() { return QColor(Qt::white); }
+QColor accent() { return QColor(0xFB, 0x8C, 0x00); }
+QColor error() { return QColor(0xD3, 0x2F, 0x2F); }
+QColor notFound() { return QColor(0xEF, 0x6C, 0x00); }
+QColor success() { return QColor(0x2E, 0x7D, 0x32); }
+
+namespace {
+
+QPalette palette() {
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, QColor(0xFF, 0xEB, 0xEE));
+    palette.setColor(QPalette::WindowText, QColor(0x21, 0x21, 0x21));
+    palette.setColor(QPalette::Text, QColor(0x21, 0x21, 0x21));
+    palette.setColor(QPalette::Button, primary());
+    palette.setColor(QPalette::ButtonText, onPrimary());
+    palette.setColor(QPalette::Highlight, accent());
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, primary());
+    return palette;
+}
+
+QString styleSheet() {
+    return QStringLiteral(R"(
+QFrame#card {
+    background: white;
+    border: 1px solid #e0e0e0;
+    border-radius: 12px;
+}
+QPushButton {
+    background: %1;
+    color: %2;
+    border: 2px solid %1;
+    border-radius: 6px;
+    padding: 8px 24px;
+}
+QPushButton:focus {
+    border-color: %3;
+}
+QPushButton:pressed {
+    background: %3;
+    border-color: %3;
+}
+QLineEdit {
+    background: white;
+    border: 1px solid #9e9e9e;
+    border-radius: 4px;
+    padding: 6px 8px;
+}
+QLineEdit:focus {
+    border: 2px solid %1;
+}
+QProgressBar {
+    background: #ffe0b2;
+    border: none;
+}
+QProgressBar::chunk {
+    background: %3;
+}
+QScrollBar:vertical, QScrollBar:horizontal {
+    background: transparent;
+    border: none;
+    margin: 0;
+}
+QScrollBar:vertical { width: 10px; }
+QScrollBar:horizontal { height: 10px; }
+QScrollBar::handle {
+    background: rgba(0, 0, 0, 90);
+    border-radius: 4px;
+    min-height: 24px;
+    min-width: 24px;
+}
+QScrollBar::add-line, QScrollBar::sub-line {
+    width: 0;
+    height: 0;
+}
+QScrollBar::add-page, QScrollBar::sub-page {
+    background: transparent;
+}
+)")
+        .arg(primary().name(), onPrimary().name(), accent().name());
+}
+
+} // namespace
+
+void apply(QApplication& application) {
+    application.setPalette(palette());
+    QFont font = application.font();
+    font.setPixelSize(bodyTextPixelSize);
+    application.setFont(font);
+    application.setStyleSheet(styleSheet());
+}
+
+} // namespace Theme
