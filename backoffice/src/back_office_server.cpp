@@ -1,0 +1,20 @@
+#include "back_office_server.h"
+
+#include "route_table.h"
+
+#include <QHostAddress>
+
+BackOfficeServer::BackOfficeServer(const Database &database, Clock clock, qint64 tokenLifetimeSeconds)
+    : m_services(database, clock, tokenLifetimeSeconds)
+{
+    RouteTable routes(m_server, m_services.authenticator);
+    addSessionRoutes(routes, m_services);
+    addCatalogueRoutes(routes, m_services);
+    addSalesRoutes(routes, m_services);
+    addCashRoutes(routes, m_services);
+}
+
+quint16 BackOfficeServer::listen(quint16 port)
+{
+    return m_server.listen(QHostAddress::LocalHost, port);
+}

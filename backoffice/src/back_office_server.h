@@ -1,0 +1,24 @@
+#pragma once
+
+#include "back_office_services.h"
+#include "clock.h"
+
+#include <QHttpServer>
+
+class Database;
+
+// The HTTP server answering the cash desk's REST interface over one database.
+class BackOfficeServer
+{
+public:
+    BackOfficeServer(const Database &database, Clock clock, qint64 tokenLifetimeSeconds);
+
+    // Listens on 127.0.0.1 only; port 0 picks a free port. Returns the port, or 0 on failure.
+    quint16 listen(quint16 port);
+
+    const BackOfficeServices &services() const { return m_services; }
+
+private:
+    BackOfficeServices m_services;
+    QHttpServer m_server;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "authenticator.h"
+#include "cash_register_service.h"
+#include "catalogue_repository.h"
+#include "client_repository.h"
+#include "document_repository.h"
+#include "payment_service.h"
+#include "sales_service.h"
+
+// Everything the routes work with, built once over one database and one clock.
+struct BackOfficeServices
+{
+    BackOfficeServices(const Database &database, const Clock &clock, qint64 tokenLifetimeSeconds)
+        : authenticator(database, clock, tokenLifetimeSeconds), clients(database), catalogue(database),
+          documents(database), sales(database, clock), payments(database, clock), cashRegister(database, clock)
+    {
+    }
+
+    Authenticator authenticator;
+    ClientRepository clients;
+    CatalogueRepository catalogue;
+    DocumentRepository documents;
+    SalesService sales;
+    PaymentService payments;
+    CashRegisterService cashRegister;
+};
+
+class RouteTable;
+
+// The API by area; each adds its routes to the table.
+void addSessionRoutes(RouteTable &routes, const BackOfficeServices &services);
+void addCatalogueRoutes(RouteTable &routes, const BackOfficeServices &services);
+void addSalesRoutes(RouteTable &routes, const BackOfficeServices &services);
+void addCashRoutes(RouteTable &routes, const BackOfficeServices &services);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "pricing.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <optional>
+
+class Database;
+
+// What a document copies from its client.
+struct ClientFacts
+{
+    qint64 id = 0;
+    QString code;
+    QString name;
+    QString siret;
+    QString address;
+    QString zipCode;
+    QString city;
+    int paymentDays = 30;
+};
+
+// Clients with their stores and rebate, as the cash desk reads them.
+class ClientRepository
+{
+public:
+    explicit ClientRepository(const Database &database);
+
+    std::optional<QJsonObject> find(qint64 id) const;
+    // Every client whose code, name or city holds the words of the query; a query equal to a
+    // client code gives that client alone.
+    QJsonArray search(const QString &query) const;
+    // The clients with the given ids, in that order, each as find() gives it.
+    QList<QJsonObject> findMany(const QList<qint64> &ids) const;
+
+    std::optional<ClientFacts> facts(qint64 id) const;
+    std::optional<RebateRates> rebateRates(qint64 clientId) const;
+    void addToBalance(qint64 clientId, qint64 cents) const;
+
+private:
+    QList<QJsonObject> load(const QString &condition, const QVariantList &values) const;
+    QJsonArray storesOf(qint64 clientId) const;
+    std::optional<QJsonObject> rebateJson(qint64 rebateId) const;
+
+    const Database &m_database;
+};

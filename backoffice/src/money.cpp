@@ -1,0 +1,85 @@
+#include "money.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace money {
+
+QString shortestText(double value)
+{
+    std::array<char, 400> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed);
+    return QString::fromLatin1(buffer.data(), int(result.ptr - buffer.data()));
+}
+
+double cutToTwoDecimals(const QString &text)
+{
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return text.toDouble();
+    QString padded = text;
+    while (padded.size() - point - 1 < 2)
+        padded.append(QLatin1Char('0'));
+    return padded.left(point + 3).toDouble();
+}
+
+qint64 roundToCents(double value)
+{
+    // The exact decimal expansion of the double decides the rounding, not a second rounding
+    // by the formatter (which breaks exact ties towards even).
+    static constexpr int exactDigits = 1100;
+    std::array<char, exactDigits + 400> buffer{};
+    const double magnitude = std::fabs(value);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                      std::chars_format::fixed, exactDigits);
+    const QByteArray digits(buffer.data(), int(result.ptr - buffer.data()));
+    const qsizetype point = digits.indexOf('.');
+    qint64 cents = digits.left(point).toLongLong() * 100
+                   + (digits.at(point + 1) - '0') * 10 + (digits.at(point + 2) - '0');
+    if (digits.at(point + 3) >= '5')
+        ++cents;
+    return value < 0 ? -cents : cents;
+}
+
+QString centsText(qint64 cents)
+{
+    const qint64 magnitude = std::llabs(cents);
+    return QStringLiteral("%1%2.%3")
+        .arg(cents < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString priceText(double value)
+{
+    const qint64 cents = roundToCents(value);
+    if (double(cents) / 100.0 == value)
+        return centsText(cents);
+    return shortestText(value);
+}
+
+std::optional<qint64> parseCents(const QString &text)
+{
+    QString cleaned;
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            cleaned.append(c == QLatin1Char(',') ? QLatin1Char('.') : c);
+    }
+    bool ok = false;
+    const double value = cleaned.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || std::fabs(value) > 1e13)
+        return std::nullopt;
+    return roundToCents(value);
+}
+
+qint64 percentOf(qint64 cents, qint64 rateHundredths)
+{
+    const qint64 product = cents * rateHundredths;
+    const qint64 rounded = (std::llabs(product) + 5000) / 10000;
+    return product < 0 ? -rounded : rounded;
+}
+
+}  // namespace money

@@ -1,0 +1,123 @@
+#include "route_table.h"
+
+#include "api_error.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QMetaEnum>
+#include <QTextStream>
+
+namespace {
+
+using Status = QHttpServerResponse::StatusCode;
+
+QHttpServerResponse unauthorized(const char *message, const QString &detail)
+{
+    return RouteTable::json(QJsonObject{{"message", message}, {"detail", detail}}, Status::Unauthorized);
+}
+
+void logLine(const QHttpServerRequest &request, Status status)
+{
+    // Method and path only: bodies (passwords) and headers (tokens) are never written.
+    static QTextStream out(stdout);
+    out << QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(request.method())) << ' '
+        << request.url().path() << ' ' << int(status) << Qt::endl;
+}
+
+}  // namespace
+
+qint64 RouteTable::Request::id() const
+{
+    bool ok = false;
+    const qint64 value = argument.toLongLong(&ok);
+    if (!ok || value < 0 || argument.startsWith(QLatin1Char('+')))
+        throw ApiError::notFound(QStringLiteral("Identifiant inconnu : « %1 »").arg(argument));
+    return value;
+}
+
+QJsonValue RouteTable::Request::jsonBody() const
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(http.body(), &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw ApiError::badRequest(QStringLiteral("Corps de requête JSON invalide : %1").arg(parseError.errorString()));
+    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
+
+RouteTable::RouteTable(QHttpServer &server, const Authenticator &authenticator)
+    : m_server(server), m_authenticator(authenticator)
+{
+    m_server.setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+        logLine(request, Status::NotFound);
+        error(Status::NotFound, QStringLiteral("Ressource introuvable : %1").arg(request.url().path()))
+            .write(std::move(responder));
+    });
+}
+
+QHttpServerResponse RouteTable::json(const QJsonValue &value, QHttpServerResponse::StatusCode status)
+{
+    const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    return QHttpServerResponse(QByteArrayLiteral("application/json"), document.toJson(QJsonDocument::Compact),
+                               status);
+}
+
+QHttpServerResponse RouteTable::error(QHttpServerResponse::StatusCode status, const QString &detail)
+{
+    return json(QJsonObject{{"detail", detail}}, status);
+}
+
+void RouteTable::add(Method method, const QString &path, Handler handler)
+{
+    addRoute(method, path, true, std::move(handler));
+}
+
+void RouteTable::addPublic(Method method, const QString &path, Handler handler)
+{
+    addRoute(method, path, false, std::move(handler));
+}
+
+void RouteTable::addRoute(Method method, const QString &path, bool needsSession, Handler handler)
+{
+    if (path.contains(QLatin1String("<arg>"))) {
+        m_server.route(path, method,
+                       [this, needsSession, handler](const QString &argument, const QHttpServerRequest &request) {
+                           return guarded(request, argument, needsSession, handler);
+                       });
+    } else {
+        m_server.route(path, method, [this, needsSession, handler](const QHttpServerRequest &request) {
+            return guarded(request, QString(), needsSession, handler);
+        });
+    }
+}
+
+QHttpServerResponse RouteTable::guarded(const QHttpServerRequest &request, const QString &argument,
+                                        bool needsSession, const Handler &handler) const
+{
+    QHttpServerResponse answer = [&]() -> QHttpServerResponse {
+        try {
+            SessionUser user;
+            if (needsSession) {
+                const auto check = m_authenticator.check(request.value(QByteArrayLiteral("Authorization")));
+                switch (check.state) {
+                case Authenticator::TokenState::Valid: user = check.user; break;
+                case Authenticator::TokenState::Expired:
+                    return unauthorized("Token : Expired token", QStringLiteral("Session expirée : reconnectez-vous"));
+                case Authenticator::TokenState::Unknown:
+                    return unauthorized("Token : Invalid token", QStringLiteral("Session inconnue : reconnectez-vous"));
+                case Authenticator::TokenState::Missing:
+                    return unauthorized("Token : Missing token", QStringLiteral("Authentification requise"));
+                }
+            }
+            return handler(Request{request, argument, user});
+        } catch (const ApiError &refusal) {
+            return error(refusal.status(), refusal.detail());
+        } catch (const std::exception &failure) {
+            QTextStream(stderr) << "Erreur interne : " << failure.what() << Qt::endl;
+            return error(Status::InternalServerError, QStringLiteral("Erreur interne du serveur"));
+        }
+    }();
+    logLine(request, answer.statusCode());
+    return answer;
+}

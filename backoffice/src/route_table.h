@@ -1,0 +1,49 @@
+#pragma once
+
+#include "authenticator.h"
+
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponse>
+#include <QJsonValue>
+
+#include <functional>
+
+// Registers the API's routes on the HTTP server. Every handler runs behind one guard: the
+// bearer token is checked (except on public routes), an ApiError becomes its status with a
+// "detail" member, and any other failure a 500 answer, so no request can bring the server down.
+class RouteTable
+{
+public:
+    using Method = QHttpServerRequest::Method;
+
+    struct Request
+    {
+        const QHttpServerRequest &http;
+        QString argument;  // the <arg> segment of the path, when the route has one
+        SessionUser user;  // the cashier, on routes that need a session
+
+        // The argument as a record id; an argument that is not one names nothing (404).
+        qint64 id() const;
+        // The body as JSON; a body that is not JSON is refused (400).
+        QJsonValue jsonBody() const;
+    };
+    using Handler = std::function<QHttpServerResponse(const Request &)>;
+
+    RouteTable(QHttpServer &server, const Authenticator &authenticator);
+
+    void add(Method method, const QString &path, Handler handler);
+    void addPublic(Method method, const QString &path, Handler handler);
+
+    static QHttpServerResponse json(const QJsonValue &value,
+                                    QHttpServerResponse::StatusCode status = QHttpServerResponse::StatusCode::Ok);
+    static QHttpServerResponse error(QHttpServerResponse::StatusCode status, const QString &detail);
+
+private:
+    void addRoute(Method method, const QString &path, bool needsSession, Handler handler);
+    QHttpServerResponse guarded(const QHttpServerRequest &request, const QString &argument, bool needsSession,
+                                const Handler &handler) const;
+
+    QHttpServer &m_server;
+    const Authenticator &m_authenticator;
+};

@@ -1,0 +1,67 @@
+#include "settings.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QStandardPaths>
+
+std::variant<Settings, QString> Settings::read(const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    Settings settings;
+    const auto fromEnvironment = [&environment](const char *name, const QString &fallback) {
+        return environment.value(QString::fromLatin1(name), fallback);
+    };
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Back-office de démonstration de Korvell (127.0.0.1 uniquement)."));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Affiche cette aide."));
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Port d'écoute (KORVELL_BACKOFFICE_PORT, 8765 par défaut)."),
+                                  QStringLiteral("port"));
+    const QCommandLineOption database(QStringLiteral("database"),
+                                      QStringLiteral("Fichier SQLite (KORVELL_BACKOFFICE_DATABASE)."),
+                                      QStringLiteral("fichier"));
+    const QCommandLineOption lifetime(QStringLiteral("token-lifetime"),
+                                      QStringLiteral("Durée de vie d'une session en secondes"
+                                                     " (KORVELL_BACKOFFICE_TOKEN_LIFETIME, 28800 par défaut)."),
+                                      QStringLiteral("secondes"));
+    const QCommandLineOption user(QStringLiteral("user"),
+                                  QStringLiteral("Identifiant de démonstration (KORVELL_BACKOFFICE_USER,"
+                                                 " « caisse » par défaut). Le mot de passe se donne par"
+                                                 " KORVELL_BACKOFFICE_PASSWORD."),
+                                  QStringLiteral("identifiant"));
+    const QCommandLineOption reset(QStringLiteral("reset"),
+                                   QStringLiteral("Remet les données de démonstration à leur état initial."));
+    parser.addOptions({help, port, database, lifetime, user, reset});
+    if (!parser.parse(arguments))
+        return parser.errorText() + QLatin1Char('\n') + parser.helpText();
+    if (parser.isSet(help))
+        return parser.helpText();
+
+    bool ok = false;
+    const QString portText = parser.isSet(port) ? parser.value(port)
+                                                : fromEnvironment("KORVELL_BACKOFFICE_PORT", QStringLiteral("8765"));
+    const uint portValue = portText.toUInt(&ok);
+    if (!ok || portValue > 65535)
+        return QStringLiteral("Port invalide : %1").arg(portText);
+    settings.port = quint16(portValue);
+
+    const QString lifetimeText = parser.isSet(lifetime)
+                                     ? parser.value(lifetime)
+                                     : fromEnvironment("KORVELL_BACKOFFICE_TOKEN_LIFETIME", QStringLiteral("28800"));
+    settings.tokenLifetimeSeconds = lifetimeText.toLongLong(&ok);
+    if (!ok || settings.tokenLifetimeSeconds < 0)
+        return QStringLiteral("Durée de session invalide : %1").arg(lifetimeText);
+
+    const QString defaultDatabase = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                        .filePath(QStringLiteral("korvell/korvell-backoffice.sqlite"));
+    settings.databasePath = parser.isSet(database) ? parser.value(database)
+                                                   : fromEnvironment("KORVELL_BACKOFFICE_DATABASE", defaultDatabase);
+    settings.username = parser.isSet(user) ? parser.value(user)
+                                           : fromEnvironment("KORVELL_BACKOFFICE_USER", settings.username);
+    settings.password = fromEnvironment("KORVELL_BACKOFFICE_PASSWORD", settings.password);
+    if (settings.username.isEmpty() || settings.password.isEmpty())
+        return QStringLiteral("L'identifiant et le mot de passe de démonstration ne peuvent pas être vides");
+    settings.reset = parser.isSet(reset);
+    return settings;
+}

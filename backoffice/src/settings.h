@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+
+// The server's settings: command-line options win over environment variables, which win
+// over the defaults. The password is read from the environment only, so that it never shows
+// in a process list.
+struct Settings
+{
+    quint16 port = 8765;
+    QString databasePath;  // default: korvell-backoffice.sqlite in the user's data folder
+    qint64 tokenLifetimeSeconds = 8 * 3600;
+    QString username = QStringLiteral("caisse");
+    QString password = QStringLiteral("demo1234");
+    bool reset = false;
+
+    // The settings, or the text to print when the arguments are wrong (or help was asked).
+    static std::variant<Settings, QString> read(const QStringList &arguments,
+                                                const QProcessEnvironment &environment);
+};
