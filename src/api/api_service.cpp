@@ -62,13 +62,8 @@ Json parsedBody(const HttpAnswer& answer) {
     }
 }
 
-template <typename T>
-T readObject(const Json& body) {
-    if (!body.is_object())
-        throw AppError(QStringLiteral("Erreur de type : un objet JSON était attendu"));
-    return T::fromJson(body);
-}
-
+// The record readers refuse what is not a JSON object; a list is checked here, since iterating
+// an object would read its members as elements.
 template <typename T>
 std::vector<T> readArray(const Json& body) {
     if (!body.is_array())
@@ -81,7 +76,7 @@ using Reader = std::function<T(const Json& body, StatusOutcome outcome)>;
 
 template <typename T>
 Reader<T> record() {
-    return [](const Json& body, StatusOutcome) { return readObject<T>(body); };
+    return [](const Json& body, StatusOutcome) { return T::fromJson(body); };
 }
 
 template <typename T>
@@ -89,7 +84,7 @@ Reader<std::optional<T>> recordOrAbsent() {
     return [](const Json& body, StatusOutcome outcome) -> std::optional<T> {
         if (outcome == StatusOutcome::Absent)
             return std::nullopt;
-        return readObject<T>(body);
+        return T::fromJson(body);
     };
 }
 
@@ -147,7 +142,7 @@ ApiService::ApiService() {
         throw AppError(QStringLiteral("L'environnement n'est pas initialisé"));
     const std::optional<QString> url = Env::value(QStringLiteral("APP_FACTURATION_URL"));
     if (!url)
-        throw AppError();
+        throw AppError(QStringLiteral("APP_FACTURATION_URL absent du fichier d'environnement"));
     m_appFacturationUrl = *url;
 }
 

@@ -1,0 +1,535 @@
+#include "api/api_service.h"
+#include "controllers/token_controller.h"
+#include "core/env.h"
+#include "core/key_value_store.h"
+#include "models/article.h"
+#include "models/cash_register.h"
+#include "models/cash_register_line.h"
+#include "models/client.h"
+#include "models/cost.h"
+#include "models/invoice.h"
+#include "models/invoice_pending.h"
+#include "models/order.h"
+#include "models/order_dto.h"
+#include "models/payment.h"
+#include "models/payment_dto.h"
+#include "models/payment_type.h"
+#include "models/vat.h"
+#include "support/fake_back_office.h"
+#include "support/test_env.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <map>
+
+using namespace std::chrono_literals;
+
+namespace {
+const QString expiredBody = QStringLiteral(R"({"message": "Token : Expired token"})");
+const QString clientJson = QStringLiteral(R"({"id": 7, "code": "C7", "name": "Café du Nord", "city": "Lille"})");
+
+// What an operation delivered: a short summary of its result, or the text form of its error.
+struct Outcome {
+    std::optional<QString> result;
+    std::optional<QString> error;
+    bool finished() const { return result || error; }
+};
+
+using Summary = std::function<void(QString)>;
+// Starts one operation and reports its result as a summary.
+using Start = std::function<void(const ApiService&, QObject*, Summary, ApiFailure)>;
+
+template <typename T>
+ApiDone<std::vector<T>> listSummary(Summary done) {
+    return [done](std::vector<T> list) { done(QStringLiteral("list of %1").arg(list.size())); };
+}
+
+template <typename T>
+ApiDone<std::optional<T>> optionalSummary(Summary done) {
+    return [done](std::optional<T> value) { done(value ? QStringLiteral("record") : QStringLiteral("absent")); };
+}
+
+template <typename T>
+ApiDone<T> recordSummary(Summary done) {
+    return [done](T) { done(QStringLiteral("record")); };
+}
+
+struct Operation {
+    QByteArray method;
+    QString path;
+    Start start;
+};
+
+const std::map<QString, Operation>& operations() {
+    static const std::map<QString, Operation> table = {
+        {"login",
+         {"POST", "/api/user/login/cashier",
+          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+              api.login(c, "caisse", "secret", [d] { d("done"); }, f);
+          }}},
+        {"getClient",
+         {"GET", "/api/clients/7",
+          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+              api.getClient(c, 7, optionalSummary<Client>(d), f);
+          }}},
+        {"getClients",
+         {"GET", "/api/clients",
+          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+              api.getClients(c, "caf", listSummary<Client>(d), f);
+          }}},
+        {"getVats",
+         {"GET", "/api/vats",
+          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) { api.getVats(c, listSummary<Vat>(d), f); }}},
+        {"getOrdersAndPendingsGroupedByClient",
+         {"GET", "/api/orders/clients",
+          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+              api.getOrdersAndPendingsGroupedByClient(c, "", listSummary<Client>(d), f);
+          }}},
+        {"invoicePendingById",
+         {"GET", "/api/invoices-pending/3",
+          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+              api.invoicePendingById(c, 3, recordSummary<InvoicePending>(d), f);
+          }}},
+        {"invoicePendingFromOrder",
+         {"POST", "/api/invoices-pending/create-from-order/4",
+          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+              api.invoicePendingFromOrder(c, 4, recordSummary<InvoicePending>(d), f);
+          }}},
+        {"newPayment",
+         {"POST", "/api/payment",
+          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+              PaymentDTO dto;
+              dto.clientId = 7;
+              dto.addLine(1, "12.50", 9);
+              api.newPayment(c, dto, recordSummary<Payment>(d), f);
+          }}},
+        {"getCashRegister",
+         {"GET", "/api/cash-register/1",
+          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+              api.getCashRegister(c, recordSummary<CashRegister>(d), f);
+          }}},
+        {"updateCosts",
+         {"PUT", "/api/costs",
+          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+              api.updateCosts(c, {}, [d] { d("done"); }, f);
+          }}},
+    };
+    return table;
+}
+} // namespace
+
+class ApiServiceTest : public QObject {
+    Q_OBJECT
+
+    FakeBackOffice* m_server = nullptr;
+
+    KeyValueStore& store() { return KeyValueStore::instance(); }
+
+    // Runs the operation on a context of its own and waits for one of its callbacks.
+    Outcome run(const Start& start) {
+        Outcome outcome;
+        QObject context;
+        start(
+            ApiService(), &context, [&](QString summary) { outcome.result = summary; },
+            [&](const AppError& error) { outcome.error = error.toString(); });
+        if (!QTest::qWaitFor([&] { return outcome.finished(); }, 5000))
+            qWarning("no answer within 5 s");
+        return outcome;
+    }
+
+    Outcome run(const QString& operation) { return run(operations().at(operation).start); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        TestEnv::isolateKeyValueStore();
+        m_server = new FakeBackOffice(this);
+    }
+
+    void init() {
+        m_server->loadEnv();
+        m_server->clearRequests();
+        store().clear();
+        TokenController::resetInstance();
+        ApiService::setTimeout(15s);
+    }
+
+    // Every rule of the catalogue, both orders of the expiry check and a 401 without the
+    // expiry message, with a token stored beforehand to see whether the store was cleared.
+    void statusRules_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        // A result summary, or the start of the error's text form.
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("storeCleared");
+
+        const QString list = QStringLiteral("Exception: Erreur de type : une liste JSON était attendue");
+        const QString typeError = QStringLiteral("Exception: Erreur de type");
+
+        // Rule A404
+        QTest::newRow("A404 200 record") << "getClient" << 200 << clientJson << "record" << false;
+        QTest::newRow("A404 404 absent") << "getClient" << 404 << R"({"detail": "Client introuvable"})" << "absent"
+                                         << false;
+        QTest::newRow("A404 500 detail") << "getClient" << 500 << R"({"detail": "Base indisponible"})"
+                                         << "Exception: Base indisponible" << false;
+        QTest::newRow("A404 401 expired clears") << "getClient" << 401 << expiredBody
+                                                 << "Exception: Reconnectez-vous" << true;
+        QTest::newRow("A404 401 other reads record") << "getClient" << 401 << R"({"detail": "Non autorisé"})"
+                                                     << typeError << true;
+        // Rule A
+        QTest::newRow("A 200 list") << "getClients" << 200 << "[" + clientJson + "]" << "list of 1" << false;
+        QTest::newRow("A 404 reads list") << "getClients" << 404 << R"({"detail": "x"})" << list << false;
+        QTest::newRow("A 400 list is a result") << "getClients" << 400 << "[]" << "list of 0" << false;
+        QTest::newRow("A 500 no detail") << "getClients" << 503 << "{}" << "Exception" << false;
+        QTest::newRow("A 401 other reads list") << "getClients" << 401 << R"({"detail": "x"})" << list << true;
+        QTest::newRow("A 401 expired record") << "getCashRegister" << 401 << expiredBody
+                                              << "Exception: Reconnectez-vous" << true;
+        QTest::newRow("A 500 detail record") << "getCashRegister" << 500 << R"({"detail": "Caisse fermée"})"
+                                             << "Exception: Caisse fermée" << false;
+        // Rule A-cc
+        QTest::newRow("A-cc 401 expired keeps store") << "getOrdersAndPendingsGroupedByClient" << 401 << expiredBody
+                                                      << "Exception: Reconnectez-vous" << false;
+        QTest::newRow("A-cc 401 other clears") << "getOrdersAndPendingsGroupedByClient" << 401
+                                               << R"({"detail": "x"})" << list << true;
+        QTest::newRow("A-cc 200") << "getOrdersAndPendingsGroupedByClient" << 200 << "[]" << "list of 0" << false;
+        // Rule B
+        QTest::newRow("B 200") << "getVats" << 200 << R"([{"rate": "20.0", "code": "1"}])" << "list of 1" << false;
+        QTest::newRow("B 401 expired clears") << "getVats" << 401 << expiredBody << "Exception: Reconnectez-vous"
+                                              << true;
+        QTest::newRow("B 401 other detail") << "getVats" << 401 << R"({"detail": "Session invalide"})"
+                                            << "Exception: Session invalide" << true;
+        QTest::newRow("B 404 detail") << "getVats" << 404 << R"({"detail": "Introuvable"})"
+                                      << "Exception: Introuvable" << false;
+        QTest::newRow("B nothing 200") << "updateCosts" << 200 << "[]" << "done" << false;
+        QTest::newRow("B nothing 422") << "updateCosts" << 422 << R"({"detail": ["code"]})"
+                                       << R"(Exception: ["code"])" << false;
+        // Rule B-cc
+        QTest::newRow("B-cc by id 401 expired keeps store") << "invoicePendingById" << 401 << expiredBody
+                                                            << "Exception: Reconnectez-vous" << false;
+        QTest::newRow("B-cc from order 401 expired keeps store") << "invoicePendingFromOrder" << 401 << expiredBody
+                                                                 << "Exception: Reconnectez-vous" << false;
+        QTest::newRow("B-cc 401 other clears") << "invoicePendingById" << 401 << R"({"detail": "Refusé"})"
+                                               << "Exception: Refusé" << true;
+        QTest::newRow("B-cc 400 detail") << "invoicePendingFromOrder" << 400
+                                         << R"({"detail": "Commande déjà facturée"})"
+                                         << "Exception: Commande déjà facturée" << false;
+        // Rule D
+        QTest::newRow("D 401 expired is a plain error") << "newPayment" << 401 << expiredBody << "Exception" << false;
+        QTest::newRow("D 400 detail") << "newPayment" << 400 << R"({"detail": "Montant invalide"})"
+                                      << "Exception: Montant invalide" << false;
+        QTest::newRow("D login 401 expired") << "login" << 401 << expiredBody << "Exception" << false;
+        // Decoding comes before every rule.
+        QTest::newRow("not JSON 500") << "getClient" << 500 << "<html>Erreur</html>" << "Exception: [json.exception"
+                                      << false;
+        QTest::newRow("not JSON 401 keeps store") << "getClient" << 401 << "Unauthorized"
+                                                  << "Exception: [json.exception" << false;
+        QTest::newRow("not JSON 200") << "getVats" << 200 << "" << "Exception: [json.exception" << false;
+    }
+    void statusRules() {
+        QFETCH(QString, operation);
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(QString, expected);
+        QFETCH(bool, storeCleared);
+        const Operation& op = operations().at(operation);
+        m_server->answer(op.method, op.path, status, body.toUtf8());
+        store().setValue("token", "old-token");
+
+        const Outcome outcome = run(operation);
+
+        QVERIFY(outcome.finished());
+        const QString actual = outcome.result ? *outcome.result : *outcome.error;
+        QVERIFY2(actual.startsWith(expected), qPrintable(actual));
+        if (!expected.startsWith("Exception") || expected == "Exception")
+            QCOMPARE(actual, expected);
+        QCOMPARE(!store().value("token").has_value(), storeCleared);
+    }
+
+    void headersInOrderWithBearerToken() {
+        store().setValue("token", "tok-42");
+        m_server->answer("GET", "/api/vats", 200, "[]");
+
+        QCOMPARE(run("getVats").result, "list of 0");
+
+        const RecordedRequest& request = m_server->lastRequest();
+        QCOMPARE(request.header("Content-Type"), "application/json");
+        QCOMPARE(request.header("Accept"), "application/json");
+        QCOMPARE(request.header("Authorization"), "Bearer tok-42");
+        QVERIFY(request.headerIndex("Content-Type") < request.headerIndex("Accept"));
+        QVERIFY(request.headerIndex("Accept") < request.headerIndex("Authorization"));
+    }
+
+    // The HTTP server trims header values, so the blank after "Bearer" is looked for in the
+    // bytes on the wire.
+    void bearerAloneWithoutToken() {
+        QTcpServer raw;
+        QVERIFY(raw.listen(QHostAddress::LocalHost));
+        QByteArray head;
+        connect(&raw, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket* socket = raw.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [&head, socket] {
+                head += socket->readAll();
+                if (head.contains("\r\n\r\n"))
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n[]");
+            });
+        });
+        Env::loadFromText(QStringLiteral("APP_FACTURATION_URL=http://127.0.0.1:%1").arg(raw.serverPort()));
+
+        QCOMPARE(run("getVats").result, "list of 0");
+
+        QVERIFY2(head.contains("\r\nAuthorization: Bearer \r\n"), head.constData());
+    }
+
+    void bodyIsUtf8Json() {
+        m_server->answer("POST", "/api/invoices-pending/", 500, R"({"detail": "x"})");
+        OrderDTO dto;
+        dto.clientId = 7;
+        dto.comment = QStringLiteral("Livré à Noël");
+        dto.dueDate = QStringLiteral("31/12/2024");
+        dto.items.push_back({12, 3, 4.5});
+
+        run([&](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+            api.createInvoicePending(c, dto, recordSummary<InvoicePending>(d), f);
+        });
+
+        const RecordedRequest& request = m_server->lastRequest();
+        QCOMPARE(request.header("Content-Type"), "application/json; charset=utf-8");
+        QCOMPARE(request.body, QByteArray::fromStdString(dto.toJson().dump()));
+        QVERIFY(request.body.contains("Livr\xC3\xA9 \xC3\xA0 No\xC3\xABl"));
+    }
+
+    void updateCostsSendsTheCostsAsAnArray() {
+        m_server->answer("PUT", "/api/costs", 200, "{}");
+        std::vector<Cost> costs;
+        costs.emplace_back(QStringLiteral("C1"), QStringLiteral("Café"), QStringLiteral("P1"), QStringLiteral("2.50"),
+                           QStringLiteral("20.0"), QStringLiteral("0.42"));
+        costs.emplace_back();
+
+        run([&](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+            api.updateCosts(c, costs, [d] { d("done"); }, f);
+        });
+
+        const Json expected = Json::array({costs[0].toJson(), costs[1].toJson()});
+        QCOMPARE(m_server->lastRequest().body, QByteArray::fromStdString(expected.dump()));
+    }
+
+    // Accents arrive intact whether the answer names its character set or not.
+    void answerDecodedWithItsCharset_data() {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("bytes");
+        const QString body = "[" + clientJson + "]";
+        QTest::newRow("no charset means UTF-8") << QByteArray("application/json") << body.toUtf8();
+        QTest::newRow("latin1 named") << QByteArray("application/json; charset=ISO-8859-1") << body.toLatin1();
+        QTest::newRow("quoted utf-8 named") << QByteArray("application/json; charset=\"utf-8\"") << body.toUtf8();
+    }
+    void answerDecodedWithItsCharset() {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, bytes);
+        m_server->answer("GET", "/api/clients", 200, bytes, contentType);
+        QString name;
+        run([&](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+            api.getClients(
+                c, "caf",
+                [&name, d](std::vector<Client> clients) {
+                    name = clients.at(0).name;
+                    d("read");
+                },
+                f);
+        });
+        QCOMPARE(name, QStringLiteral("Café du Nord"));
+    }
+
+    // A search text or scanned code never changes the path or adds a parameter.
+    void textsArePercentEncoded() {
+        const QString tricky = QStringLiteral("a/b?x=1&y #é%");
+        run([&](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+            api.getArticleByEan(c, tricky, optionalSummary<Article>(d), f);
+        });
+        QCOMPARE(m_server->lastRequest().path, "/api/articles/scan/a%2Fb%3Fx%3D1%26y%20%23%C3%A9%25");
+        QVERIFY(m_server->lastRequest().query.isEmpty());
+
+        run([&](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+            api.getArticles(c, tricky, listSummary<Article>(d), f);
+        });
+        QCOMPARE(m_server->lastRequest().path, "/api/articles");
+        const QList<std::pair<QString, QString>> query{{"q", tricky}};
+        QCOMPARE(m_server->lastRequest().query, query);
+    }
+
+    void groupedOrdersQuery_data() {
+        QTest::addColumn<QString>("q");
+        QTest::addColumn<int>("queryItems");
+        QTest::newRow("empty: no query") << QString() << 0;
+        QTest::newRow("text") << "dupont" << 1;
+    }
+    void groupedOrdersQuery() {
+        QFETCH(QString, q);
+        QFETCH(int, queryItems);
+        m_server->answer("GET", "/api/orders/clients", 200, "[]");
+        const Outcome outcome = run([&](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+            api.getOrdersAndPendingsGroupedByClient(c, q, listSummary<Client>(d), f);
+        });
+        QCOMPARE(outcome.result, "list of 0");
+        QCOMPARE(m_server->lastRequest().path, "/api/orders/clients");
+        QCOMPARE(m_server->lastRequest().query.size(), queryItems);
+    }
+
+    void loginStoresTheToken() {
+        m_server->answer("POST", "/api/user/login/cashier", 200, R"({"token": "tok-1"})");
+        QSignalSpy notified(&TokenController::instance(), &Observable::changed);
+
+        QCOMPARE(run("login").result, "done");
+
+        const RecordedRequest& request = m_server->lastRequest();
+        QVERIFY(!request.hasHeader("Authorization"));
+        QCOMPARE(request.header("Content-Type"), "application/json; charset=utf-8");
+        QCOMPARE(request.header("Accept"), "application/json");
+        QCOMPARE(request.body, R"({"username":"caisse","password":"secret"})");
+        QCOMPARE(store().value("token"), "tok-1");
+        QCOMPARE(TokenController::instance().token(), "tok-1");
+        QCOMPARE(notified.count(), 1);
+    }
+
+    void loginWithoutTokenChangesNothing() {
+        m_server->answer("POST", "/api/user/login/cashier", 200, R"({"user": "caisse"})");
+        QSignalSpy notified(&TokenController::instance(), &Observable::changed);
+
+        QCOMPARE(run("login").result, "done");
+
+        QVERIFY(!store().value("token"));
+        QVERIFY(!TokenController::instance().token());
+        QCOMPARE(notified.count(), 0);
+    }
+
+    void loginRefused() {
+        m_server->answer("POST", "/api/user/login/cashier", 400, R"({"detail": "Identifiants invalides"})");
+        QCOMPARE(run("login").error, "Exception: Identifiants invalides");
+        QVERIFY(!TokenController::instance().token());
+    }
+
+    void downloadPdfReturnsTheBytesWhateverTheStatus() {
+        store().setValue("token", "tok-9");
+        m_server->answer("GET", "/api/invoice/download/5", 404, "<html>introuvable</html>", "text/html");
+        QByteArray bytes;
+        const Outcome outcome = run([&](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+            api.downloadPdf(
+                c, 5,
+                [&bytes, d](QByteArray pdf) {
+                    bytes = pdf;
+                    d("bytes");
+                },
+                f);
+        });
+        QCOMPARE(outcome.result, "bytes");
+        QCOMPARE(bytes, "<html>introuvable</html>");
+        const RecordedRequest& request = m_server->lastRequest();
+        QCOMPARE(request.header("Content-Type"), "application/pdf");
+        QCOMPARE(request.header("Accept"), "application/pdf");
+        QCOMPARE(request.header("Authorization"), "Bearer tok-9");
+    }
+
+    void constructionNeedsTheEnvironment_data() {
+        QTest::addColumn<QString>("envText");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("not loaded") << QString() << "Exception: L'environnement n'est pas initialisé";
+        QTest::newRow("url missing") << "INSTALL_SERVER_URL=http://x"
+                                     << "Exception: APP_FACTURATION_URL absent du fichier d'environnement";
+    }
+    void constructionNeedsTheEnvironment() {
+        QFETCH(QString, envText);
+        QFETCH(QString, expected);
+        Env::reset();
+        if (!envText.isNull())
+            Env::loadFromText(envText);
+        try {
+            ApiService api;
+            QFAIL("construction should fail");
+        } catch (const AppError& error) {
+            QCOMPARE(error.toString(), expected);
+        }
+    }
+
+    void unreachableServerReachesOnFailed() {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        Env::loadFromText(QStringLiteral("APP_FACTURATION_URL=http://127.0.0.1:%1").arg(port));
+
+        const Outcome outcome = run("getVats");
+
+        QVERIFY(outcome.error);
+        QVERIFY2(outcome.error->startsWith("Exception: Impossible de joindre le serveur"), qPrintable(*outcome.error));
+    }
+
+    void timeoutReachesOnFailed() {
+        m_server->holdAnswers();
+        ApiService::setTimeout(200ms);
+
+        const Outcome outcome = run("getVats");
+
+        QCOMPARE(outcome.error, "Exception: Le serveur n'a pas répondu à temps");
+        m_server->releaseHeld();
+    }
+
+    // A second request is sent while the first still waits, and each gets its own answer.
+    void heldAnswersAreSentOnRelease() {
+        m_server->answer("GET", "/api/vats", 200, "[]");
+        m_server->answer("GET", "/api/clients/7", 404, "{}");
+        m_server->holdAnswers();
+        QObject context;
+        std::optional<QString> vats;
+        std::optional<QString> client;
+        ApiService api;
+        api.getVats(&context, listSummary<Vat>([&](QString s) { vats = s; }), [](const AppError&) {});
+        api.getClient(&context, 7, optionalSummary<Client>([&](QString s) { client = s; }), [](const AppError&) {});
+        QTRY_COMPARE(m_server->heldCount(), 2);
+        QVERIFY(!vats && !client);
+
+        m_server->releaseHeld();
+
+        QTRY_COMPARE(vats, "list of 0");
+        QTRY_COMPARE(client, "absent");
+    }
+
+    void destroyedContextRunsNothing() {
+        m_server->answer("GET", "/api/vats", 200, "[]");
+        m_server->holdAnswers();
+        auto* context = new QObject;
+        bool ran = false;
+        ApiService().getVats(context, [&](std::vector<Vat>) { ran = true; }, [&](const AppError&) { ran = true; });
+        QTRY_COMPARE(m_server->heldCount(), 1);
+
+        delete context;
+        m_server->releaseHeld();
+
+        // A later request on a live context completes; the dropped one stayed silent.
+        QCOMPARE(run("getVats").result, "list of 0");
+        QVERIFY(!ran);
+    }
+
+    // Exceptions of a record reader reach onFailed, for single records as for lists.
+    void recordReaderErrorsReachOnFailed_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("record missing member") << "getClient" << R"({"id": 7})";
+        QTest::newRow("record given a list") << "invoicePendingById" << "[]";
+        QTest::newRow("list element of wrong kind") << "getVats" << R"([{"rate": 20, "code": "1"}])";
+    }
+    void recordReaderErrorsReachOnFailed() {
+        QFETCH(QString, operation);
+        QFETCH(QString, body);
+        const Operation& op = operations().at(operation);
+        m_server->answer(op.method, op.path, 200, body.toUtf8());
+        const Outcome outcome = run(operation);
+        QVERIFY(outcome.error);
+        QVERIFY2(outcome.error->startsWith("Exception: Erreur de type"), qPrintable(*outcome.error));
+    }
+};
+
+QTEST_GUILESS_MAIN(ApiServiceTest)
+#include "tst_api_service.moc"
