@@ -1,0 +1,359 @@
+#include "controllers/table_controller.h"
+#include "core/app_error.h"
+#include "services/vat_service.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const Vat kNormal{QStringLiteral("20.0"), QStringLiteral("1")};
+const Vat kReduced{QStringLiteral("5.5"), QStringLiteral("2")};
+const Vat kIntermediate{QStringLiteral("10.0"), QStringLiteral("3")};
+
+// A row that remembers which line it was made for.
+struct TestRow : GridRow {
+    explicit TestRow(const ArticleLine* line) : line(line) {}
+    const ArticleLine* line;
+};
+
+const ArticleLine* lineOfRow(const GridRowPtr& row) {
+    return static_cast<const TestRow&>(*row).line;
+}
+
+Article articleOf(const QString& price, qint64 package, const Vat& vat, const QString& id = QStringLiteral("7")) {
+    return Article{id, QStringLiteral("Article ") + id, price, QStringLiteral("A") + id, package, vat};
+}
+
+// A line holding an article, with the given total without tax, computed as the grid would.
+ArticleLinePtr lineWithTotal(int lineId, const Vat& vat, const QString& price) {
+    auto line = std::make_shared<ArticleLine>(lineId, lineId - 1);
+    line->updateFromArticle(articleOf(price, 1, vat, QString::number(lineId)));
+    return line;
+}
+
+} // namespace
+
+class TableControllerTest : public QObject {
+    Q_OBJECT
+
+    TableController* table = nullptr;
+
+    void append(const ArticleLinePtr& line) {
+        table->addRow(std::make_shared<TestRow>(line.get()), line, false);
+    }
+    ArticleLinePtr appendFresh() {
+        auto line = std::make_shared<ArticleLine>(table->nextLineId(), int(table->rows().size()));
+        append(line);
+        return line;
+    }
+    // The rows still show the lines in order, and lines are numbered from their position.
+    void verifyRowsFollowLines() {
+        QCOMPARE(table->rows().size(), table->lines().size());
+        for (std::size_t i = 0; i < table->lines().size(); ++i) {
+            QCOMPARE(lineOfRow(table->rows()[i]), table->lines()[i].get());
+            QCOMPARE(table->lines()[i]->rowIndex, int(i));
+            QCOMPARE(table->lines()[i]->lineId, int(i) + 1);
+        }
+    }
+
+private Q_SLOTS:
+    void init() {
+        VatService::setVats({kNormal, kReduced});
+        table = new TableController;
+    }
+    void cleanup() {
+        delete table;
+        VatService::reset();
+    }
+
+    void twoRatesGiveTotalsPerRateInTableOrder() {
+        append(lineWithTotal(1, kReduced, "10"));
+        append(lineWithTotal(2, kNormal, "100"));
+        table->updatePrices();
+        QCOMPARE(table->totalPriceHT().entries(),
+                 (std::vector<VatTotals::Entry>{{kNormal, 100.0}, {kReduced, 10.0}}));
+        QCOMPARE(table->totalVat().entries(), (std::vector<VatTotals::Entry>{{kNormal, 20.0}, {kReduced, 0.55}}));
+        QCOMPARE(table->totalPriceTTC(), 130.55);
+        QCOMPARE(table->totalVat().value(Vat{QString(), QStringLiteral("2")}), std::optional<double>(0.55));
+    }
+
+    void anUnusedRateIsZeroAndAnUnknownCodeCountsOnlyWithTax() {
+        VatService::setVats({kNormal, kReduced, kIntermediate});
+        append(lineWithTotal(1, kNormal, "100"));
+        append(lineWithTotal(2, Vat{QStringLiteral("2.1"), QStringLiteral("9")}, "10"));
+        table->updatePrices();
+        QCOMPARE(table->totalPriceHT().entries(),
+                 (std::vector<VatTotals::Entry>{{kNormal, 100.0}, {kReduced, 0.0}, {kIntermediate, 0.0}}));
+        QCOMPARE(table->totalVat().entries(),
+                 (std::vector<VatTotals::Entry>{{kNormal, 20.0}, {kReduced, 0.0}, {kIntermediate, 0.0}}));
+        QCOMPARE(table->totalPriceTTC(), 120.0 + 10.21);
+    }
+
+    void eachLineIsTaxedAtItsOwnRate() {
+        append(lineWithTotal(1, kNormal, "100"));
+        append(lineWithTotal(2, Vat{QStringLiteral("10.0"), QStringLiteral("1")}, "100"));
+        table->updatePrices();
+        QCOMPARE(table->totalPriceHT().value(kNormal), std::optional<double>(200.0));
+        QCOMPARE(table->totalVat().value(kNormal), std::optional<double>(30.0));
+    }
+
+    void anEmptyVatTableGivesEmptyMapsButATotal() {
+        VatService::reset();
+        append(lineWithTotal(1, kNormal, "100"));
+        table->updatePrices();
+        QVERIFY(table->totalPriceHT().isEmpty());
+        QVERIFY(table->totalVat().isEmpty());
+        QCOMPARE(table->totalPriceTTC(), 120.0);
+    }
+
+    void aFreshLineChangesNoSum() {
+        append(lineWithTotal(1, kNormal, "12.50"));
+        table->updatePrices();
+        const VatTotals withoutTax = table->totalPriceHT();
+        const VatTotals vat = table->totalVat();
+        const double withTax = table->totalPriceTTC();
+        appendFresh();
+        table->updatePrices();
+        QCOMPARE(table->totalPriceHT(), withoutTax);
+        QCOMPARE(table->totalVat(), vat);
+        QCOMPARE(table->totalPriceTTC(), withTax);
+    }
+
+    void updatePricesNotifiesAfterEachSumAndAtTheEnd() {
+        append(lineWithTotal(1, kNormal, "10"));
+        QSignalSpy changed(table, &Observable::changed);
+        table->updatePrices();
+        QCOMPARE(changed.count(), 4);
+    }
+
+    // The VAT sum is the last one: the two before it keep their new values.
+    void aFormatErrorStopsTheTotalsAtTheFailingSum() {
+        const auto line = lineWithTotal(1, kNormal, "10");
+        append(line);
+        table->updatePrices();
+        line->vat.setValue(Vat{QStringLiteral("vingt"), QStringLiteral("1")});
+        line->totalPrice.setValue(QStringLiteral("50.00"));
+        line->totalPriceTTC = 60;
+        QSignalSpy changed(table, &Observable::changed);
+        QVERIFY_THROWS_EXCEPTION(AppError, table->updatePrices());
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(table->totalPriceHT().value(kNormal), std::optional<double>(50.0));
+        QCOMPARE(table->totalPriceTTC(), 60.0);
+        QCOMPARE(table->totalVat().value(kNormal), std::optional<double>(2.0));
+    }
+
+    void anUnreadableTotalStopsTheFirstSum() {
+        const auto line = lineWithTotal(1, kNormal, "10");
+        append(line);
+        table->updatePrices();
+        line->totalPrice.setValue(QStringLiteral("dix"));
+        line->totalPriceTTC = 99;
+        QVERIFY_THROWS_EXCEPTION(AppError, table->updatePrices());
+        QCOMPARE(table->totalPriceHT().value(kNormal), std::optional<double>(10.0));
+        QCOMPARE(table->totalPriceTTC(), 12.0);
+    }
+
+    void updateLineComputesTheLineThenTheTotals() {
+        const auto line = appendFresh();
+        line->quantityBuffer.setText("3");
+        QSignalSpy changed(table, &Observable::changed);
+        table->updateLine(*line, articleOf("12.50", 6, kNormal));
+        QCOMPARE(line->totalPrice.value(), QStringLiteral("225.00"));
+        QCOMPARE(table->totalPriceHT().value(kNormal), std::optional<double>(225.0));
+        QCOMPARE(table->totalPriceTTC(), 270.0);
+        QCOMPARE(changed.count(), 4);
+    }
+
+    void updateLineTotalHTStopsBeforeTheTotalsOnAnEmptyQuantity() {
+        const auto line = appendFresh();
+        table->updateLine(*line, articleOf("10", 1, kNormal));
+        line->quantityBuffer.setText("");
+        QSignalSpy changed(table, &Observable::changed);
+        QVERIFY_THROWS_EXCEPTION(AppError, table->updateLineTotalHT(*line));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(table->totalPriceTTC(), 12.0);
+    }
+
+    void nextLineId_data() {
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("empty table") << 0 << 1;
+        QTest::newRow("lines 1 to 3") << 3 << 4;
+    }
+    void nextLineId() {
+        QFETCH(int, lineCount);
+        for (int i = 0; i < lineCount; ++i)
+            appendFresh();
+        QTEST(table->nextLineId(), "expected");
+    }
+
+    void getLastLineForBarCode() {
+        QVERIFY(!table->getLastLineForBarCode());
+        const auto first = appendFresh();
+        const auto second = appendFresh();
+        QCOMPARE(table->getLastLineForBarCode(), second); // earlier empty lines do not matter
+        table->updateLine(*second, articleOf("1", 1, kNormal));
+        QVERIFY(!table->getLastLineForBarCode());
+        QVERIFY(!first->articleId);
+    }
+
+    void isEmptyLooksForAnArticle() {
+        QVERIFY(table->isEmpty());
+        const auto line = appendFresh();
+        QVERIFY(table->isEmpty());
+        table->updateLine(*line, articleOf("1", 1, kNormal));
+        QVERIFY(!table->isEmpty());
+    }
+
+    void getLineByIdFindsTheFirstOrFails() {
+        const auto first = appendFresh();
+        const auto second = appendFresh();
+        QCOMPARE(table->getLineById(2), second);
+        second->lineId = 1;
+        QCOMPARE(table->getLineById(1), first);
+        QVERIFY_THROWS_EXCEPTION(AppError, table->getLineById(3));
+    }
+
+    void addRowNotifiesOnlyWhenAsked() {
+        QSignalSpy changed(table, &Observable::changed);
+        const auto line = std::make_shared<ArticleLine>(1, 0);
+        table->addRow(std::make_shared<TestRow>(line.get()), line, false);
+        QCOMPARE(changed.count(), 0);
+        const auto next = std::make_shared<ArticleLine>(2, 1);
+        table->addRow(std::make_shared<TestRow>(next.get()), next, true);
+        QCOMPARE(changed.count(), 1);
+        verifyRowsFollowLines();
+    }
+
+    void insertAndRemoveKeepRowsBesideLines() {
+        const auto first = appendFresh();
+        const auto last = appendFresh();
+        const auto inserted = std::make_shared<ArticleLine>(9, 9);
+        QSignalSpy changed(table, &Observable::changed);
+        table->insertRowAfterLine(first, inserted, std::make_shared<TestRow>(inserted.get()));
+        QCOMPARE(table->lines(), (std::vector<ArticleLinePtr>{first, inserted, last}));
+        table->removeRow(first);
+        QCOMPARE(table->lines(), (std::vector<ArticleLinePtr>{inserted, last}));
+        QCOMPARE(changed.count(), 2);
+        table->resetLinesId();
+        table->resetRowsId();
+        verifyRowsFollowLines();
+    }
+
+    void aLineNotInTheTable() {
+        appendFresh();
+        const auto stranger = std::make_shared<ArticleLine>(5, 0);
+        const auto added = std::make_shared<ArticleLine>(6, 1);
+        table->removeRow(stranger);
+        QCOMPARE(table->lines().size(), std::size_t(1));
+        table->insertRowAfterLine(stranger, added, std::make_shared<TestRow>(added.get()));
+        QCOMPARE(table->lines().front(), added);
+    }
+
+    void resetEmptiesEverythingAndNotifies() {
+        append(lineWithTotal(1, kNormal, "10"));
+        table->setHeaderCells({std::make_shared<GridHeaderCell>()});
+        table->updatePrices();
+        QSignalSpy changed(table, &Observable::changed);
+        table->reset();
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(table->rows().empty());
+        QVERIFY(table->lines().empty());
+        QVERIFY(table->headerCells().empty());
+        QCOMPARE(table->totalPriceTTC(), 0.0);
+        QVERIFY(table->totalPriceHT().isEmpty());
+        QVERIFY(table->totalVat().isEmpty());
+    }
+
+    void resetTableKeepsTheOldTotalsAndClearsTheFocusOrder() {
+        append(lineWithTotal(1, kNormal, "10"));
+        table->setHeaderCells({std::make_shared<GridHeaderCell>()});
+        table->updatePrices();
+        QSignalSpy changed(table, &Observable::changed);
+        QSignalSpy cleared(table, &TableController::tableCleared);
+        table->resetTable();
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(cleared.count(), 1);
+        QVERIFY(table->rows().empty());
+        QVERIFY(table->lines().empty());
+        QCOMPARE(table->headerCells().size(), std::size_t(1));
+        QCOMPARE(table->totalPriceTTC(), 12.0);
+        QCOMPARE(table->totalPriceHT().value(kNormal), std::optional<double>(10.0));
+    }
+
+    void cancelLineReplacesTheLineByACopyAndItsDeleteLine() {
+        const auto first = lineWithTotal(1, kNormal, "100");
+        const auto middle = std::make_shared<ArticleLine>(2, 1);
+        middle->quantityBuffer.setText("3");
+        middle->updateFromArticle(articleOf("10.0", 2, kReduced));
+        append(first);
+        append(middle);
+        const auto last = appendFresh();
+        table->updatePrices();
+
+        std::vector<const ArticleLine*> rowsMadeFor;
+        const auto cancelled = table->cancelLine(middle, [&](const ArticleLinePtr& line) {
+            rowsMadeFor.push_back(line.get());
+            return std::make_shared<TestRow>(line.get());
+        });
+
+        const auto& copy = cancelled.deletedLine;
+        const auto& deleteLine = cancelled.deleteLine;
+        QCOMPARE(rowsMadeFor, (std::vector<const ArticleLine*>{copy.get(), deleteLine.get()}));
+        QCOMPARE(table->lines(), (std::vector<ArticleLinePtr>{first, copy, deleteLine, last}));
+        verifyRowsFollowLines();
+        QCOMPARE(copy->deletedByLineId, std::optional<int>(3));
+        QVERIFY(!copy->isDeleteLine);
+        QCOMPARE(copy->totalPrice.value(), QStringLiteral("60.00"));
+        QVERIFY(deleteLine->isDeleteLine);
+        QCOMPARE(deleteLine->quantityBuffer.text(), QStringLiteral("-3"));
+        QCOMPARE(deleteLine->totalQuantity.value(), -6);
+        QCOMPARE(deleteLine->totalPrice.value(), QStringLiteral("-60.00"));
+        QCOMPARE(deleteLine->totalPriceTTC, -copy->totalPriceTTC);
+        QCOMPARE(table->totalPriceHT().entries(),
+                 (std::vector<VatTotals::Entry>{{kNormal, 100.0}, {kReduced, 0.0}}));
+        QCOMPARE(table->totalPriceTTC(), 120.0 + 63.3 - 63.3); // summed in table order
+    }
+
+    // A quantity typed without Enter: the frozen copy and its delete line still cancel exactly.
+    void cancelLineUsesTheQuantityInTheCell() {
+        const auto line = appendFresh();
+        line->quantityBuffer.setText("3");
+        table->updateLine(*line, articleOf("10.0", 2, kNormal));
+        line->quantityBuffer.setText("5");
+        const auto cancelled =
+            table->cancelLine(line, [](const ArticleLinePtr& added) { return std::make_shared<TestRow>(added.get()); });
+        QCOMPARE(cancelled.deletedLine->totalPrice.value(), QStringLiteral("100.00"));
+        QCOMPARE(cancelled.deletedLine->totalQuantity.value(), 10);
+        QCOMPARE(cancelled.deleteLine->totalPrice.value(), QStringLiteral("-100.00"));
+        QCOMPARE(table->totalPriceHT().value(kNormal), std::optional<double>(0.0));
+        QCOMPARE(table->totalPriceTTC(), 0.0);
+    }
+
+    void cancelLineRefusesAndLeavesTheTableWhole_data() {
+        QTest::addColumn<bool>("emptyQuantity"); // else: the line is already a delete line
+        QTest::newRow("unreadable quantity") << true;
+        QTest::newRow("a delete line") << false;
+    }
+    void cancelLineRefusesAndLeavesTheTableWhole() {
+        QFETCH(bool, emptyQuantity);
+        const auto line = appendFresh();
+        table->updateLine(*line, articleOf("10.0", 1, kNormal));
+        if (emptyQuantity)
+            line->quantityBuffer.setText("");
+        else
+            line->isDeleteLine = true;
+        int rowsMade = 0;
+        QVERIFY_THROWS_EXCEPTION(AppError, table->cancelLine(line, [&](const ArticleLinePtr& added) {
+            ++rowsMade;
+            return std::make_shared<TestRow>(added.get());
+        }));
+        QCOMPARE(rowsMade, 0);
+        QCOMPARE(table->lines(), std::vector<ArticleLinePtr>{line});
+        QCOMPARE(table->totalPriceTTC(), 12.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TableControllerTest)
+#include "tst_table_controller.moc"
