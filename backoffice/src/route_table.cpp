@@ -22,7 +22,7 @@ void logLine(const QHttpServerRequest &request, Status status)
 {
     // Method and path only: bodies (passwords) and headers (tokens) are never written.
     static QTextStream out(stdout);
-    out << QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(request.method())) << ' '
+    out << QByteArray(QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(request.method()))).toUpper() << ' '
         << request.url().path() << ' ' << int(status) << Qt::endl;
 }
 
@@ -80,26 +80,28 @@ void RouteTable::addPublic(Method method, const QString &path, Handler handler)
 
 void RouteTable::addRoute(Method method, const QString &path, bool needsSession, Handler handler)
 {
+    // The handlers outlive this table: they hold the authenticator, not the table.
+    const Authenticator *authenticator = needsSession ? &m_authenticator : nullptr;
     if (path.contains(QLatin1String("<arg>"))) {
         m_server.route(path, method,
-                       [this, needsSession, handler](const QString &argument, const QHttpServerRequest &request) {
-                           return guarded(request, argument, needsSession, handler);
+                       [authenticator, handler](const QString &argument, const QHttpServerRequest &request) {
+                           return guarded(request, argument, authenticator, handler);
                        });
     } else {
-        m_server.route(path, method, [this, needsSession, handler](const QHttpServerRequest &request) {
-            return guarded(request, QString(), needsSession, handler);
+        m_server.route(path, method, [authenticator, handler](const QHttpServerRequest &request) {
+            return guarded(request, QString(), authenticator, handler);
         });
     }
 }
 
 QHttpServerResponse RouteTable::guarded(const QHttpServerRequest &request, const QString &argument,
-                                        bool needsSession, const Handler &handler) const
+                                        const Authenticator *authenticator, const Handler &handler)
 {
     QHttpServerResponse answer = [&]() -> QHttpServerResponse {
         try {
             SessionUser user;
-            if (needsSession) {
-                const auto check = m_authenticator.check(request.value(QByteArrayLiteral("Authorization")));
+            if (authenticator) {
+                const auto check = authenticator->check(request.value(QByteArrayLiteral("Authorization")));
                 switch (check.state) {
                 case Authenticator::TokenState::Valid: user = check.user; break;
                 case Authenticator::TokenState::Expired:

@@ -41,8 +41,9 @@ public:
 
 private:
     void addRoute(Method method, const QString &path, bool needsSession, Handler handler);
-    QHttpServerResponse guarded(const QHttpServerRequest &request, const QString &argument, bool needsSession,
-                                const Handler &handler) const;
+    // Runs the handler behind the guard; without an authenticator the route is public.
+    static QHttpServerResponse guarded(const QHttpServerRequest &request, const QString &argument,
+                                       const Authenticator *authenticator, const Handler &handler);
 
     QHttpServer &m_server;
     const Authenticator &m_authenticator;
