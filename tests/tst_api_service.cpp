@@ -23,14 +23,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
-
 #include <map>
 
 using namespace std::chrono_literals;
 
 namespace {
 const QString expiredBody = QStringLiteral(R"({"message": "Token : Expired token"})");
-const QString clientJson = QStringLiteral(R"({"id": 7, "code": "C7", "name": "Café du Nord", "city": "Lille"})");
+const QString clientJson =
+    QStringLiteral(R"({"id": 7, "code": "C7", "name": "Café du Nord", "city": "Lille"})");
 
 // What an operation delivered: a short summary of its result, or the text form of its error.
 struct Outcome {
@@ -43,18 +43,16 @@ using Summary = std::function<void(QString)>;
 // Starts one operation and reports its result as a summary.
 using Start = std::function<void(const ApiService&, QObject*, Summary, ApiFailure)>;
 
-template <typename T>
-ApiDone<std::vector<T>> listSummary(Summary done) {
+template <typename T> ApiDone<std::vector<T>> listSummary(Summary done) {
     return [done](std::vector<T> list) { done(QStringLiteral("list of %1").arg(list.size())); };
 }
 
-template <typename T>
-ApiDone<std::optional<T>> optionalSummary(Summary done) {
-    return [done](std::optional<T> value) { done(value ? QStringLiteral("record") : QStringLiteral("absent")); };
+template <typename T> ApiDone<std::optional<T>> optionalSummary(Summary done) {
+    return
+        [done](std::optional<T> value) { done(value ? QStringLiteral("record") : QStringLiteral("absent")); };
 }
 
-template <typename T>
-ApiDone<T> recordSummary(Summary done) {
+template <typename T> ApiDone<T> recordSummary(Summary done) {
     return [done](T) { done(QStringLiteral("record")); };
 }
 
@@ -69,7 +67,8 @@ const std::map<QString, Operation>& operations() {
         {"login",
          {"POST", "/api/user/login/cashier",
           [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
-              api.login(c, "caisse", "secret", [d] { d("done"); }, f);
+              api.login(
+                  c, "caisse", "secret", [d] { d("done"); }, f);
           }}},
         {"getClient",
          {"GET", "/api/clients/7",
@@ -83,7 +82,9 @@ const std::map<QString, Operation>& operations() {
           }}},
         {"getVats",
          {"GET", "/api/vats",
-          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) { api.getVats(c, listSummary<Vat>(d), f); }}},
+          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+              api.getVats(c, listSummary<Vat>(d), f);
+          }}},
         {"getOrdersAndPendingsGroupedByClient",
          {"GET", "/api/orders/clients",
           [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
@@ -115,7 +116,8 @@ const std::map<QString, Operation>& operations() {
         {"updateCosts",
          {"PUT", "/api/costs",
           [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
-              api.updateCosts(c, {}, [d] { d("done"); }, f);
+              api.updateCosts(
+                  c, {}, [d] { d("done"); }, f);
           }}},
     };
     return table;
@@ -163,71 +165,80 @@ private Q_SLOTS:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("body");
-        // A result summary, or the start of the error's text form.
+        // A result summary or the error's text form; with a final "*", the start of it.
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("storeCleared");
 
         const QString list = QStringLiteral("Exception: Erreur de type : une liste JSON était attendue");
-        const QString typeError = QStringLiteral("Exception: Erreur de type");
+        const QString typeError = QStringLiteral("Exception: Erreur de type*");
+        const QString jsonError = QStringLiteral("Exception: [json.exception.parse_error*");
 
         // Rule A404
         QTest::newRow("A404 200 record") << "getClient" << 200 << clientJson << "record" << false;
-        QTest::newRow("A404 404 absent") << "getClient" << 404 << R"({"detail": "Client introuvable"})" << "absent"
-                                         << false;
+        QTest::newRow("A404 404 absent") << "getClient" << 404 << R"({"detail": "Client introuvable"})"
+                                         << "absent" << false;
         QTest::newRow("A404 500 detail") << "getClient" << 500 << R"({"detail": "Base indisponible"})"
                                          << "Exception: Base indisponible" << false;
-        QTest::newRow("A404 401 expired clears") << "getClient" << 401 << expiredBody
-                                                 << "Exception: Reconnectez-vous" << true;
-        QTest::newRow("A404 401 other reads record") << "getClient" << 401 << R"({"detail": "Non autorisé"})"
-                                                     << typeError << true;
+        QTest::newRow("A404 401 expired clears")
+            << "getClient" << 401 << expiredBody << "Exception: Reconnectez-vous" << true;
+        QTest::newRow("A404 401 other reads record")
+            << "getClient" << 401 << R"({"detail": "Non autorisé"})" << typeError << true;
         // Rule A
-        QTest::newRow("A 200 list") << "getClients" << 200 << "[" + clientJson + "]" << "list of 1" << false;
+        QTest::newRow("A 200 list") << "getClients" << 200 << "[" + clientJson + "]"
+                                    << "list of 1" << false;
         QTest::newRow("A 404 reads list") << "getClients" << 404 << R"({"detail": "x"})" << list << false;
-        QTest::newRow("A 400 list is a result") << "getClients" << 400 << "[]" << "list of 0" << false;
-        QTest::newRow("A 500 no detail") << "getClients" << 503 << "{}" << "Exception" << false;
-        QTest::newRow("A 401 other reads list") << "getClients" << 401 << R"({"detail": "x"})" << list << true;
-        QTest::newRow("A 401 expired record") << "getCashRegister" << 401 << expiredBody
-                                              << "Exception: Reconnectez-vous" << true;
+        QTest::newRow("A 400 list is a result") << "getClients" << 400 << "[]"
+                                                << "list of 0" << false;
+        QTest::newRow("A 500 no detail") << "getClients" << 503 << "{}"
+                                         << "Exception" << false;
+        QTest::newRow("A 401 other reads list")
+            << "getClients" << 401 << R"({"detail": "x"})" << list << true;
+        QTest::newRow("A 401 expired record")
+            << "getCashRegister" << 401 << expiredBody << "Exception: Reconnectez-vous" << true;
         QTest::newRow("A 500 detail record") << "getCashRegister" << 500 << R"({"detail": "Caisse fermée"})"
                                              << "Exception: Caisse fermée" << false;
         // Rule A-cc
-        QTest::newRow("A-cc 401 expired keeps store") << "getOrdersAndPendingsGroupedByClient" << 401 << expiredBody
-                                                      << "Exception: Reconnectez-vous" << false;
-        QTest::newRow("A-cc 401 other clears") << "getOrdersAndPendingsGroupedByClient" << 401
-                                               << R"({"detail": "x"})" << list << true;
-        QTest::newRow("A-cc 200") << "getOrdersAndPendingsGroupedByClient" << 200 << "[]" << "list of 0" << false;
+        QTest::newRow("A-cc 401 expired keeps store")
+            << "getOrdersAndPendingsGroupedByClient" << 401 << expiredBody << "Exception: Reconnectez-vous"
+            << false;
+        QTest::newRow("A-cc 401 other clears")
+            << "getOrdersAndPendingsGroupedByClient" << 401 << R"({"detail": "x"})" << list << true;
+        QTest::newRow("A-cc 200") << "getOrdersAndPendingsGroupedByClient" << 200 << "[]"
+                                  << "list of 0" << false;
         // Rule B
-        QTest::newRow("B 200") << "getVats" << 200 << R"([{"rate": "20.0", "code": "1"}])" << "list of 1" << false;
-        QTest::newRow("B 401 expired clears") << "getVats" << 401 << expiredBody << "Exception: Reconnectez-vous"
-                                              << true;
+        QTest::newRow("B 200") << "getVats" << 200 << R"([{"rate": "20.0", "code": "1"}])"
+                               << "list of 1" << false;
+        QTest::newRow("B 401 expired clears")
+            << "getVats" << 401 << expiredBody << "Exception: Reconnectez-vous" << true;
         QTest::newRow("B 401 other detail") << "getVats" << 401 << R"({"detail": "Session invalide"})"
                                             << "Exception: Session invalide" << true;
         QTest::newRow("B 404 detail") << "getVats" << 404 << R"({"detail": "Introuvable"})"
                                       << "Exception: Introuvable" << false;
-        QTest::newRow("B nothing 200") << "updateCosts" << 200 << "[]" << "done" << false;
+        QTest::newRow("B nothing 200") << "updateCosts" << 200 << "[]"
+                                       << "done" << false;
         QTest::newRow("B nothing 422") << "updateCosts" << 422 << R"({"detail": ["code"]})"
                                        << R"(Exception: ["code"])" << false;
         // Rule B-cc
-        QTest::newRow("B-cc by id 401 expired keeps store") << "invoicePendingById" << 401 << expiredBody
-                                                            << "Exception: Reconnectez-vous" << false;
-        QTest::newRow("B-cc from order 401 expired keeps store") << "invoicePendingFromOrder" << 401 << expiredBody
-                                                                 << "Exception: Reconnectez-vous" << false;
+        QTest::newRow("B-cc by id 401 expired keeps store")
+            << "invoicePendingById" << 401 << expiredBody << "Exception: Reconnectez-vous" << false;
+        QTest::newRow("B-cc from order 401 expired keeps store")
+            << "invoicePendingFromOrder" << 401 << expiredBody << "Exception: Reconnectez-vous" << false;
         QTest::newRow("B-cc 401 other clears") << "invoicePendingById" << 401 << R"({"detail": "Refusé"})"
                                                << "Exception: Refusé" << true;
-        QTest::newRow("B-cc 400 detail") << "invoicePendingFromOrder" << 400
-                                         << R"({"detail": "Commande déjà facturée"})"
-                                         << "Exception: Commande déjà facturée" << false;
+        QTest::newRow("B-cc 400 detail")
+            << "invoicePendingFromOrder" << 400 << R"({"detail": "Commande déjà facturée"})"
+            << "Exception: Commande déjà facturée" << false;
         // Rule D
-        QTest::newRow("D 401 expired is a plain error") << "newPayment" << 401 << expiredBody << "Exception" << false;
+        QTest::newRow("D 401 expired is a plain error")
+            << "newPayment" << 401 << expiredBody << "Exception" << false;
         QTest::newRow("D 400 detail") << "newPayment" << 400 << R"({"detail": "Montant invalide"})"
                                       << "Exception: Montant invalide" << false;
         QTest::newRow("D login 401 expired") << "login" << 401 << expiredBody << "Exception" << false;
         // Decoding comes before every rule.
-        QTest::newRow("not JSON 500") << "getClient" << 500 << "<html>Erreur</html>" << "Exception: [json.exception"
-                                      << false;
-        QTest::newRow("not JSON 401 keeps store") << "getClient" << 401 << "Unauthorized"
-                                                  << "Exception: [json.exception" << false;
-        QTest::newRow("not JSON 200") << "getVats" << 200 << "" << "Exception: [json.exception" << false;
+        QTest::newRow("not JSON 500") << "getClient" << 500 << "<html>Erreur</html>" << jsonError << false;
+        QTest::newRow("not JSON 401 keeps store")
+            << "getClient" << 401 << "Unauthorized" << jsonError << false;
+        QTest::newRow("not JSON 200") << "getVats" << 200 << "" << jsonError << false;
     }
     void statusRules() {
         QFETCH(QString, operation);
@@ -243,8 +254,9 @@ private Q_SLOTS:
 
         QVERIFY(outcome.finished());
         const QString actual = outcome.result ? *outcome.result : *outcome.error;
-        QVERIFY2(actual.startsWith(expected), qPrintable(actual));
-        if (!expected.startsWith("Exception") || expected == "Exception")
+        if (expected.endsWith(u'*'))
+            QVERIFY2(actual.startsWith(expected.chopped(1)), qPrintable(actual));
+        else
             QCOMPARE(actual, expected);
         QCOMPARE(!store().value("token").has_value(), storeCleared);
     }
@@ -274,7 +286,8 @@ private Q_SLOTS:
             connect(socket, &QTcpSocket::readyRead, socket, [&head, socket] {
                 head += socket->readAll();
                 if (head.contains("\r\n\r\n"))
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n[]");
+                    socket->write(
+                        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n[]");
             });
         });
         Env::loadFromText(QStringLiteral("APP_FACTURATION_URL=http://127.0.0.1:%1").arg(raw.serverPort()));
@@ -305,12 +318,13 @@ private Q_SLOTS:
     void updateCostsSendsTheCostsAsAnArray() {
         m_server->answer("PUT", "/api/costs", 200, "{}");
         std::vector<Cost> costs;
-        costs.emplace_back(QStringLiteral("C1"), QStringLiteral("Café"), QStringLiteral("P1"), QStringLiteral("2.50"),
-                           QStringLiteral("20.0"), QStringLiteral("0.42"));
+        costs.emplace_back(QStringLiteral("C1"), QStringLiteral("Café"), QStringLiteral("P1"),
+                           QStringLiteral("2.50"), QStringLiteral("20.0"), QStringLiteral("0.42"));
         costs.emplace_back();
 
         run([&](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
-            api.updateCosts(c, costs, [d] { d("done"); }, f);
+            api.updateCosts(
+                c, costs, [d] { d("done"); }, f);
         });
 
         const Json expected = Json::array({costs[0].toJson(), costs[1].toJson()});
@@ -323,8 +337,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         const QString body = "[" + clientJson + "]";
         QTest::newRow("no charset means UTF-8") << QByteArray("application/json") << body.toUtf8();
-        QTest::newRow("latin1 named") << QByteArray("application/json; charset=ISO-8859-1") << body.toLatin1();
-        QTest::newRow("quoted utf-8 named") << QByteArray("application/json; charset=\"utf-8\"") << body.toUtf8();
+        QTest::newRow("latin1 named")
+            << QByteArray("application/json; charset=ISO-8859-1") << body.toLatin1();
+        QTest::newRow("quoted utf-8 named")
+            << QByteArray("application/json; charset=\"utf-8\"") << body.toUtf8();
     }
     void answerDecodedWithItsCharset() {
         QFETCH(QByteArray, contentType);
@@ -463,7 +479,8 @@ private Q_SLOTS:
         const Outcome outcome = run("getVats");
 
         QVERIFY(outcome.error);
-        QVERIFY2(outcome.error->startsWith("Exception: Impossible de joindre le serveur"), qPrintable(*outcome.error));
+        QVERIFY2(outcome.error->startsWith("Exception: Impossible de joindre le serveur"),
+                 qPrintable(*outcome.error));
     }
 
     void timeoutReachesOnFailed() {
@@ -486,7 +503,8 @@ private Q_SLOTS:
         std::optional<QString> client;
         ApiService api;
         api.getVats(&context, listSummary<Vat>([&](QString s) { vats = s; }), [](const AppError&) {});
-        api.getClient(&context, 7, optionalSummary<Client>([&](QString s) { client = s; }), [](const AppError&) {});
+        api.getClient(&context, 7, optionalSummary<Client>([&](QString s) { client = s; }),
+                      [](const AppError&) {});
         QTRY_COMPARE(m_server->heldCount(), 2);
         QVERIFY(!vats && !client);
 
@@ -501,7 +519,8 @@ private Q_SLOTS:
         m_server->holdAnswers();
         auto* context = new QObject;
         bool ran = false;
-        ApiService().getVats(context, [&](std::vector<Vat>) { ran = true; }, [&](const AppError&) { ran = true; });
+        ApiService().getVats(
+            context, [&](std::vector<Vat>) { ran = true; }, [&](const AppError&) { ran = true; });
         QTRY_COMPARE(m_server->heldCount(), 1);
 
         delete context;
@@ -516,9 +535,12 @@ private Q_SLOTS:
     void recordReaderErrorsReachOnFailed_data() {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("body");
-        QTest::newRow("record missing member") << "getClient" << R"({"id": 7})";
-        QTest::newRow("record given a list") << "invoicePendingById" << "[]";
-        QTest::newRow("list element of wrong kind") << "getVats" << R"([{"rate": 20, "code": "1"}])";
+        QTest::newRow("record missing member") << "getClient"
+                                               << R"({"id": 7})";
+        QTest::newRow("record given a list") << "invoicePendingById"
+                                             << "[]";
+        QTest::newRow("list element of wrong kind") << "getVats"
+                                                    << R"([{"rate": 20, "code": "1"}])";
     }
     void recordReaderErrorsReachOnFailed() {
         QFETCH(QString, operation);

@@ -22,7 +22,6 @@
 #include "models/vat.h"
 
 #include <QUrl>
-
 #include <variant>
 
 namespace {
@@ -32,13 +31,21 @@ const QByteArray pdfType = QByteArrayLiteral("application/pdf");
 
 // A search text or scanned code stays one path segment or one query value: "/", "?", "&",
 // "#" and "%" are percent-encoded like every byte outside the unreserved set.
-QString encoded(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+QString encoded(const QString& text) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
 
-QString withQuery(const QString& path, const QString& q) { return path + QStringLiteral("?q=") + encoded(q); }
+QString withQuery(const QString& path, const QString& q) {
+    return path + QStringLiteral("?q=") + encoded(q);
+}
 
-QString decimal(qint64 id) { return QString::fromLatin1(QByteArray::number(id)); }
+QString decimal(qint64 id) {
+    return QString::fromLatin1(QByteArray::number(id));
+}
 
-QByteArray bearer() { return QByteArrayLiteral("Bearer ") + ApiService::token().toUtf8(); }
+QByteArray bearer() {
+    return QByteArrayLiteral("Bearer ") + ApiService::token().toUtf8();
+}
 
 // The request shape of every JSON operation: Content-Type, Accept, then Authorization.
 HttpRequest jsonRequest(const QByteArray& method, const QUrl& url, const std::optional<Json>& body = {},
@@ -64,23 +71,19 @@ Json parsedBody(const HttpAnswer& answer) {
 
 // The record readers refuse what is not a JSON object; a list is checked here, since iterating
 // an object would read its members as elements.
-template <typename T>
-std::vector<T> readArray(const Json& body) {
+template <typename T> std::vector<T> readArray(const Json& body) {
     if (!body.is_array())
         throw AppError(QStringLiteral("Erreur de type : une liste JSON était attendue"));
     return JsonReader::readList<T>(body);
 }
 
-template <typename T>
-using Reader = std::function<T(const Json& body, StatusOutcome outcome)>;
+template <typename T> using Reader = std::function<T(const Json& body, StatusOutcome outcome)>;
 
-template <typename T>
-Reader<T> record() {
+template <typename T> Reader<T> record() {
     return [](const Json& body, StatusOutcome) { return T::fromJson(body); };
 }
 
-template <typename T>
-Reader<std::optional<T>> recordOrAbsent() {
+template <typename T> Reader<std::optional<T>> recordOrAbsent() {
     return [](const Json& body, StatusOutcome outcome) -> std::optional<T> {
         if (outcome == StatusOutcome::Absent)
             return std::nullopt;
@@ -88,8 +91,7 @@ Reader<std::optional<T>> recordOrAbsent() {
     };
 }
 
-template <typename T>
-Reader<std::vector<T>> list() {
+template <typename T> Reader<std::vector<T>> list() {
     return [](const Json& body, StatusOutcome) { return readArray<T>(body); };
 }
 
@@ -150,11 +152,13 @@ QString ApiService::token() {
     return KeyValueStore::instance().value(QStringLiteral("token")).value_or(QString());
 }
 
-void ApiService::setTimeout(std::chrono::milliseconds timeout) { HttpTransport::setTimeout(timeout); }
+void ApiService::setTimeout(std::chrono::milliseconds timeout) {
+    HttpTransport::setTimeout(timeout);
+}
 
-std::chrono::milliseconds ApiService::timeout() { return HttpTransport::timeout(); }
-
-QUrl ApiService::_url(const QString& path) const { return QUrl(m_appFacturationUrl + path); }
+QUrl ApiService::_url(const QString& path) const {
+    return QUrl(m_appFacturationUrl + path);
+}
 
 void ApiService::login(QObject* context, const QString& username, const QString& password,
                        std::function<void()> onDone, ApiFailure onFailed) const {
@@ -163,7 +167,8 @@ void ApiService::login(QObject* context, const QString& username, const QString&
         storeToken(answer);
         return std::monostate{};
     };
-    fetch<std::monostate>(context, jsonRequest("POST", _url(QStringLiteral("/api/user/login/cashier")), body, false),
+    fetch<std::monostate>(context,
+                          jsonRequest("POST", _url(QStringLiteral("/api/user/login/cashier")), body, false),
                           StatusRules::D, readToken, ignoringResult(std::move(onDone)), std::move(onFailed));
 }
 
@@ -187,12 +192,12 @@ void ApiService::getArticles(QObject* context, const QString& q, ApiDone<std::ve
 
 void ApiService::getArticle(QObject* context, qint64 id, ApiDone<std::optional<Article>> onDone,
                             ApiFailure onFailed) const {
-    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/articles/") + decimal(id))), StatusRules::A404,
-          recordOrAbsent<Article>(), std::move(onDone), std::move(onFailed));
+    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/articles/") + decimal(id))),
+          StatusRules::A404, recordOrAbsent<Article>(), std::move(onDone), std::move(onFailed));
 }
 
-void ApiService::getArticleByEan(QObject* context, const QString& code, ApiDone<std::optional<Article>> onDone,
-                                 ApiFailure onFailed) const {
+void ApiService::getArticleByEan(QObject* context, const QString& code,
+                                 ApiDone<std::optional<Article>> onDone, ApiFailure onFailed) const {
     fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/articles/scan/") + encoded(code))),
           StatusRules::A404, recordOrAbsent<Article>(), std::move(onDone), std::move(onFailed));
 }
@@ -231,7 +236,8 @@ void ApiService::invoicePendingById(QObject* context, qint64 id, ApiDone<Invoice
 void ApiService::invoicePendingFromOrder(QObject* context, qint64 orderId, ApiDone<InvoicePending> onDone,
                                          ApiFailure onFailed) const {
     fetch(context,
-          jsonRequest("POST", _url(QStringLiteral("/api/invoices-pending/create-from-order/") + decimal(orderId))),
+          jsonRequest("POST",
+                      _url(QStringLiteral("/api/invoices-pending/create-from-order/") + decimal(orderId))),
           StatusRules::BCc, record<InvoicePending>(), std::move(onDone), std::move(onFailed));
 }
 
@@ -243,19 +249,22 @@ void ApiService::createInvoicePending(QObject* context, const OrderDTO& dto, Api
 
 void ApiService::updateInvoicePending(QObject* context, const OrderDTO& dto, qint64 id,
                                       ApiDone<InvoicePending> onDone, ApiFailure onFailed) const {
-    fetch(context, jsonRequest("PUT", _url(QStringLiteral("/api/invoices-pending/") + decimal(id)), dto.toJson()),
+    fetch(context,
+          jsonRequest("PUT", _url(QStringLiteral("/api/invoices-pending/") + decimal(id)), dto.toJson()),
           StatusRules::A, record<InvoicePending>(), std::move(onDone), std::move(onFailed));
 }
 
 void ApiService::invoiceFromInvoicePending(QObject* context, qint64 id, ApiDone<Invoice> onDone,
                                            ApiFailure onFailed) const {
-    fetch(context, jsonRequest("POST", _url(QStringLiteral("/api/invoice/frominvoicepending/") + decimal(id))),
+    fetch(context,
+          jsonRequest("POST", _url(QStringLiteral("/api/invoice/frominvoicepending/") + decimal(id))),
           StatusRules::B, record<Invoice>(), std::move(onDone), std::move(onFailed));
 }
 
-void ApiService::getUnPaidInvoicesByClient(QObject* context, qint64 clientId, ApiDone<std::vector<Invoice>> onDone,
-                                           ApiFailure onFailed) const {
-    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/invoice/unpaid/client/") + decimal(clientId))),
+void ApiService::getUnPaidInvoicesByClient(QObject* context, qint64 clientId,
+                                           ApiDone<std::vector<Invoice>> onDone, ApiFailure onFailed) const {
+    fetch(context,
+          jsonRequest("GET", _url(QStringLiteral("/api/invoice/unpaid/client/") + decimal(clientId))),
           StatusRules::A, list<Invoice>(), std::move(onDone), std::move(onFailed));
 }
 
@@ -284,8 +293,8 @@ void ApiService::getCashRegister(QObject* context, ApiDone<CashRegister> onDone,
 
 void ApiService::getCurrentCashRegisterLines(QObject* context, ApiDone<std::vector<CashRegisterLine>> onDone,
                                              ApiFailure onFailed) const {
-    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/cash-register-lines/current"))), StatusRules::B,
-          list<CashRegisterLine>(), std::move(onDone), std::move(onFailed));
+    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/cash-register-lines/current"))),
+          StatusRules::B, list<CashRegisterLine>(), std::move(onDone), std::move(onFailed));
 }
 
 void ApiService::getCosts(QObject* context, ApiDone<std::vector<Cost>> onDone, ApiFailure onFailed) const {
@@ -298,6 +307,6 @@ void ApiService::updateCosts(QObject* context, const std::vector<Cost>& costs, s
     Json body = Json::array();
     for (const Cost& cost : costs)
         body.push_back(cost.toJson());
-    fetch<std::monostate>(context, jsonRequest("PUT", _url(QStringLiteral("/api/costs")), body), StatusRules::B,
-                          nothing(), ignoringResult(std::move(onDone)), std::move(onFailed));
+    fetch<std::monostate>(context, jsonRequest("PUT", _url(QStringLiteral("/api/costs")), body),
+                          StatusRules::B, nothing(), ignoringResult(std::move(onDone)), std::move(onFailed));
 }

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -27,8 +26,7 @@ struct CashRegisterLine;
 struct Cost;
 
 using ApiFailure = std::function<void(const AppError&)>;
-template <typename T>
-using ApiDone = std::function<void(T)>;
+template <typename T> using ApiDone = std::function<void(T)>;
 
 // The program's only way to the back-office server. Every operation sends one request and
 // answers later on the user-interface thread through exactly one of its two callbacks:
@@ -44,37 +42,44 @@ public:
     const QString& appFacturationUrl() const { return m_appFacturationUrl; }
 
     // Stores the token of a successful login (key-value store, then TokenController).
-    void login(QObject* context, const QString& username, const QString& password, std::function<void()> onDone,
-               ApiFailure onFailed) const;
+    void login(QObject* context, const QString& username, const QString& password,
+               std::function<void()> onDone, ApiFailure onFailed) const;
 
-    void getClient(QObject* context, qint64 id, ApiDone<std::optional<Client>> onDone, ApiFailure onFailed) const;
+    void getClient(QObject* context, qint64 id, ApiDone<std::optional<Client>> onDone,
+                   ApiFailure onFailed) const;
     void getClients(QObject* context, const QString& q, ApiDone<std::vector<Client>> onDone,
                     ApiFailure onFailed) const;
     void getArticles(QObject* context, const QString& q, ApiDone<std::vector<Article>> onDone,
                      ApiFailure onFailed) const;
-    void getArticle(QObject* context, qint64 id, ApiDone<std::optional<Article>> onDone, ApiFailure onFailed) const;
+    void getArticle(QObject* context, qint64 id, ApiDone<std::optional<Article>> onDone,
+                    ApiFailure onFailed) const;
     void getArticleByEan(QObject* context, const QString& code, ApiDone<std::optional<Article>> onDone,
                          ApiFailure onFailed) const;
     void getVats(QObject* context, ApiDone<std::vector<Vat>> onDone, ApiFailure onFailed) const;
-    void getPaymentTypes(QObject* context, ApiDone<std::vector<PaymentType>> onDone, ApiFailure onFailed) const;
+    void getPaymentTypes(QObject* context, ApiDone<std::vector<PaymentType>> onDone,
+                         ApiFailure onFailed) const;
     void getOrdersByClient(QObject* context, qint64 clientId, ApiDone<std::vector<Order>> onDone,
                            ApiFailure onFailed) const;
     // Clients, each with its waiting orders and pending invoices; an empty q sends no query.
-    void getOrdersAndPendingsGroupedByClient(QObject* context, const QString& q, ApiDone<std::vector<Client>> onDone,
-                                             ApiFailure onFailed) const;
-    void invoicePendingById(QObject* context, qint64 id, ApiDone<InvoicePending> onDone, ApiFailure onFailed) const;
+    void getOrdersAndPendingsGroupedByClient(QObject* context, const QString& q,
+                                             ApiDone<std::vector<Client>> onDone, ApiFailure onFailed) const;
+    void invoicePendingById(QObject* context, qint64 id, ApiDone<InvoicePending> onDone,
+                            ApiFailure onFailed) const;
     void invoicePendingFromOrder(QObject* context, qint64 orderId, ApiDone<InvoicePending> onDone,
                                  ApiFailure onFailed) const;
     void createInvoicePending(QObject* context, const OrderDTO& dto, ApiDone<InvoicePending> onDone,
                               ApiFailure onFailed) const;
-    void updateInvoicePending(QObject* context, const OrderDTO& dto, qint64 id, ApiDone<InvoicePending> onDone,
-                              ApiFailure onFailed) const;
-    void invoiceFromInvoicePending(QObject* context, qint64 id, ApiDone<Invoice> onDone, ApiFailure onFailed) const;
+    void updateInvoicePending(QObject* context, const OrderDTO& dto, qint64 id,
+                              ApiDone<InvoicePending> onDone, ApiFailure onFailed) const;
+    void invoiceFromInvoicePending(QObject* context, qint64 id, ApiDone<Invoice> onDone,
+                                   ApiFailure onFailed) const;
     void getUnPaidInvoicesByClient(QObject* context, qint64 clientId, ApiDone<std::vector<Invoice>> onDone,
                                    ApiFailure onFailed) const;
     // The answer's bytes whatever its status (an error page when the invoice is unknown).
-    void downloadPdf(QObject* context, qint64 invoiceId, ApiDone<QByteArray> onDone, ApiFailure onFailed) const;
-    void newPayment(QObject* context, const PaymentDTO& dto, ApiDone<Payment> onDone, ApiFailure onFailed) const;
+    void downloadPdf(QObject* context, qint64 invoiceId, ApiDone<QByteArray> onDone,
+                     ApiFailure onFailed) const;
+    void newPayment(QObject* context, const PaymentDTO& dto, ApiDone<Payment> onDone,
+                    ApiFailure onFailed) const;
     void getCashRegister(QObject* context, ApiDone<CashRegister> onDone, ApiFailure onFailed) const;
     void getCurrentCashRegisterLines(QObject* context, ApiDone<std::vector<CashRegisterLine>> onDone,
                                      ApiFailure onFailed) const;
@@ -84,9 +89,9 @@ public:
 
     // The token read from the key-value store at each request ("" when none is stored).
     static QString token();
-    // How long a request may wait for its answer before failing; 15 s unless changed (tests).
+    // How long a request may go without receiving anything before it fails with
+    // "Le serveur n'a pas répondu à temps"; 15 s unless changed (tests).
     static void setTimeout(std::chrono::milliseconds timeout);
-    static std::chrono::milliseconds timeout();
 
 private:
     // The base URL followed directly by the operation's path.

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QStringDecoder>
 #include <QTimer>
-
 #include <memory>
 
 namespace {
@@ -78,31 +77,36 @@ void send(QObject* context, const HttpRequest& request, std::function<void(const
         *timedOut = true;
         reply->abort();
     });
+    // The time-out counts silence, not the whole transfer: a large PDF arriving slowly is kept.
+    const auto restart = [timer] { timer->start(); };
+    QObject::connect(reply, &QNetworkReply::downloadProgress, timer, restart);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, timer, restart);
     timer->start(requestTimeout);
 
-    QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, cancelled, timedOut, guard, hadContext = context != nullptr,
-                      onAnswer = std::move(onAnswer), onFailed = std::move(onFailed)] {
-                         reply->deleteLater();
-                         if (*cancelled || (hadContext && !guard))
-                             return;
-                         if (*timedOut) {
-                             onFailed(AppError(QStringLiteral("Le serveur n'a pas répondu à temps")));
-                             return;
-                         }
-                         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-                         if (!status.isValid() || isConnectionError(reply->error())) {
-                             onFailed(AppError(QStringLiteral("Impossible de joindre le serveur : ") +
-                                               reply->errorString()));
-                             return;
-                         }
-                         onAnswer(HttpAnswer{status.toInt(), reply->rawHeader("Content-Type"), reply->readAll()});
-                     });
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply,
+        [reply, cancelled, timedOut, guard, hadContext = context != nullptr, onAnswer = std::move(onAnswer),
+         onFailed = std::move(onFailed)] {
+            reply->deleteLater();
+            if (*cancelled || (hadContext && !guard))
+                return;
+            if (*timedOut) {
+                onFailed(AppError(QStringLiteral("Le serveur n'a pas répondu à temps")));
+                return;
+            }
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            if (!status.isValid() || isConnectionError(reply->error())) {
+                onFailed(
+                    AppError(QStringLiteral("Impossible de joindre le serveur : ") + reply->errorString()));
+                return;
+            }
+            onAnswer(HttpAnswer{status.toInt(), reply->rawHeader("Content-Type"), reply->readAll()});
+        });
 }
 
-void setTimeout(std::chrono::milliseconds timeout) { requestTimeout = timeout; }
-
-std::chrono::milliseconds timeout() { return requestTimeout; }
+void setTimeout(std::chrono::milliseconds timeout) {
+    requestTimeout = timeout;
+}
 
 QString decodeText(const HttpAnswer& answer) {
     const QByteArray charset = charsetOf(answer.contentType);

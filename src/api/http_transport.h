@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QUrl>
-
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -35,9 +34,8 @@ namespace HttpTransport {
 void send(QObject* context, const HttpRequest& request, std::function<void(const HttpAnswer&)> onAnswer,
           std::function<void(const AppError&)> onFailed);
 
-// How long a request may wait for its answer; 15 s unless changed.
+// How long a request may go without receiving anything before it fails; 15 s unless changed.
 void setTimeout(std::chrono::milliseconds timeout);
-std::chrono::milliseconds timeout();
 
 // The answer's text: decoded with the character set its Content-Type names, UTF-8 when it
 // names none or one that is unknown.

@@ -23,7 +23,8 @@ bool reportsExpiredToken(const Json& body) {
     if (!body.is_object())
         return false;
     const auto message = body.find("message");
-    return message != body.end() && message->is_string() && message->get<std::string>() == "Token : Expired token";
+    return message != body.end() && message->is_string() &&
+           message->get<std::string>() == "Token : Expired token";
 }
 
 void runExpiryCheck(ExpiryOrder order, const Json& body, const std::function<void()>& clearStore) {
@@ -48,4 +49,6 @@ StatusOutcome applyStatusRule(const StatusRule& rule, int status, const Json& bo
     return StatusOutcome::ReadResult;
 }
 
-void clearKeyValueStore() { KeyValueStore::instance().clear(); }
+void clearKeyValueStore() {
+    KeyValueStore::instance().clear();
+}

@@ -38,7 +38,9 @@ QByteArray RecordedRequest::header(const QByteArray& name) const {
     return index < 0 ? QByteArray() : headers.at(index).second;
 }
 
-bool RecordedRequest::hasHeader(const QByteArray& name) const { return headerIndex(name) >= 0; }
+bool RecordedRequest::hasHeader(const QByteArray& name) const {
+    return headerIndex(name) >= 0;
+}
 
 qsizetype RecordedRequest::headerIndex(const QByteArray& name) const {
     for (qsizetype i = 0; i < headers.size(); ++i) {
@@ -70,7 +72,9 @@ QString FakeBackOffice::baseUrl() const {
     return QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(QByteArray::number(m_port));
 }
 
-void FakeBackOffice::loadEnv() const { Env::loadFromText(QStringLiteral("APP_FACTURATION_URL=") + baseUrl()); }
+void FakeBackOffice::loadEnv() const {
+    Env::loadFromText(QStringLiteral("APP_FACTURATION_URL=") + baseUrl());
+}
 
 void FakeBackOffice::answer(const QByteArray& method, const QString& path, ScriptedAnswer answer) {
     handle(method, path, [answer = std::move(answer)](const RecordedRequest&) { return answer; });
@@ -85,7 +89,9 @@ void FakeBackOffice::handle(const QByteArray& method, const QString& path, Handl
     m_handlers.insert(routeKey(method, path), std::move(handler));
 }
 
-void FakeBackOffice::holdAnswers() { m_holding = true; }
+void FakeBackOffice::holdAnswers() {
+    m_holding = true;
+}
 
 void FakeBackOffice::releaseHeld() {
     m_holding = false;
