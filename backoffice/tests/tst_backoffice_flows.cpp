@@ -1,0 +1,355 @@
+// Whole flows through HTTP: pricing, orders to pending invoices to invoices, payments, the
+// cash register, the day's costs and the invoice PDF.
+#include "back_office_fixture.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QJsonObject item(qint64 articleId, qint64 quantity, double unitPrice)
+{
+    return {{"articleId", articleId}, {"quantity", quantity}, {"articleUnitPrice", unitPrice}};
+}
+
+QJsonObject orderBody(qint64 clientId, const QJsonArray &items, const QString &dueDate = QStringLiteral("28/06/2024"))
+{
+    return {{"client_id", clientId}, {"items", items}, {"order_id", QJsonValue::Null},
+            {"comment", QStringLiteral("Livraison par l'arrière-cour")}, {"due_date", dueDate}};
+}
+
+QJsonObject paymentLine(const char *document, qint64 id, qint64 method, const QString &amount)
+{
+    QJsonObject line{{"invoicePendingId", QJsonValue::Null}, {"invoiceId", QJsonValue::Null},
+                     {"payment_method_id", method}, {"payment_amount", amount}};
+    line[QLatin1String(document)] = id;
+    return line;
+}
+
+constexpr qint64 cash = 1, cheque = 2, card = 3;
+
+}  // namespace
+
+class TestBackOfficeFlows : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<BackOfficeFixture> m_server;
+
+    QJsonObject createPending(qint64 clientId, const QJsonArray &items)
+    {
+        const HttpAnswer answer = m_server->post(QStringLiteral("/api/invoices-pending/"), orderBody(clientId, items));
+        if (answer.status != 201)
+            qWarning() << answer.body;
+        return answer.object();
+    }
+
+    QJsonObject invoiceFrom(const QJsonObject &pending)
+    {
+        return m_server->post(QStringLiteral("/api/invoice/frominvoicepending/%1").arg(pending["id"].toInteger()))
+            .object();
+    }
+
+    QJsonObject cashRegister() { return m_server->get(QStringLiteral("/api/cash-register/1")).object(); }
+
+    static double amount(const QJsonObject &record, const char *member)
+    {
+        return record[QLatin1String(member)].toString().toDouble();
+    }
+
+private slots:
+    void init()
+    {
+        m_server = std::make_unique<BackOfficeFixture>();
+        m_server->logIn();
+    }
+
+    void theSeedIsWhatTheseTestsAssume()
+    {
+        // Client 1: rebate 10 % then 5 %; client 2: 5 %; client 3: 8 % then 3 % then 2 %; client 4: none.
+        const QJsonObject rebate1 = m_server->get(QStringLiteral("/api/clients/1")).object()["rebate"].toObject();
+        QCOMPARE(rebate1["amount"].toString(), QStringLiteral("10.00"));
+        QCOMPARE(rebate1["cascade_rebates"].toArray().size(), 1);
+        const QJsonObject rebate3 = m_server->get(QStringLiteral("/api/clients/3")).object()["rebate"].toObject();
+        QCOMPARE(rebate3["cascade_rebates"].toArray().size(), 2);
+        QVERIFY(!m_server->get(QStringLiteral("/api/clients/4")).object().contains(QStringLiteral("rebate")));
+        // Article 1: VAT code 3 (5.50 %) sold by 10; article 175: VAT code 1 (20.00 %) sold by 1.
+        const QJsonObject article1 = m_server->get(QStringLiteral("/api/articles/1")).object();
+        QCOMPARE(article1["vat"]["rate"].toString(), QStringLiteral("5.50"));
+        QCOMPARE(article1["sales_packaging"].toInt(), 10);
+        const QJsonObject article175 = m_server->get(QStringLiteral("/api/articles/175")).object();
+        QCOMPARE(article175["vat"]["code"].toString(), QStringLiteral("1"));
+        QCOMPARE(article175["sales_packaging"].toInt(), 1);
+    }
+
+    void aPendingInvoiceIsPricedWithTheClientsRebates_data()
+    {
+        QTest::addColumn<qint64>("clientId");
+        QTest::addColumn<double>("unitPrice");
+        QTest::addColumn<QString>("netUnitPrice");
+        QTest::addColumn<QString>("lineTotal");
+        // Article 1 is sold by packs of 10; quantity 2 packs.
+        QTest::newRow("rebate and one cascade step") << qint64(1) << 100.0 << "85.50" << "1710.00";
+        QTest::newRow("rebate and two cascade steps, each cut") << qint64(3) << 100.0 << "87.45" << "1749.00";
+        QTest::newRow("each step cut, not rounded") << qint64(1) << 4.35 << "3.71" << "74.20";
+        QTest::newRow("one rebate") << qint64(2) << 4.35 << "4.13" << "82.60";
+        QTest::newRow("no rebate: price kept") << qint64(4) << 12.349 << "12.349" << "246.98";
+    }
+
+    void aPendingInvoiceIsPricedWithTheClientsRebates()
+    {
+        QFETCH(qint64, clientId);
+        QFETCH(double, unitPrice);
+        QFETCH(QString, netUnitPrice);
+        QFETCH(QString, lineTotal);
+        const QJsonObject pending = createPending(clientId, {item(1, 2, unitPrice)});
+        const QJsonObject line = pending["lines"][0].toObject();
+        QCOMPARE(line["net_unit_price"].toString(), netUnitPrice);
+        QCOMPARE(line["total_without_tax"].toString(), lineTotal);
+        QCOMPARE(line["quantity"].toString(), QStringLiteral("2"));
+        QCOMPARE(pending["total_without_tax"].toString(), lineTotal);
+    }
+
+    void vatIsTotalledPerVatCode()
+    {
+        // 3 packs of 10 at 1.00 (5.5 %) and a negative line cancelling one of them, plus 10.01 at 20 %.
+        const QJsonObject pending = createPending(4, {item(1, 3, 1.0), item(1, -1, 1.0), item(175, 1, 10.01)});
+        QCOMPARE(pending["amount_without_tax_3"].toString(), QStringLiteral("20.00"));
+        QCOMPARE(pending["amount_vat_3"].toString(), QStringLiteral("1.10"));
+        QCOMPARE(pending["amount_without_tax_1"].toString(), QStringLiteral("10.01"));
+        QCOMPARE(pending["amount_vat_1"].toString(), QStringLiteral("2.00"));
+        QCOMPARE(pending["amount_without_tax_2"].toString(), QStringLiteral("0.00"));
+        QCOMPARE(pending["total_without_tax"].toString(), QStringLiteral("30.01"));
+        QCOMPARE(pending["total_vat"].toString(), QStringLiteral("3.10"));
+        QCOMPARE(pending["total_with_tax"].toString(), QStringLiteral("33.11"));
+        QCOMPARE(pending["due_date"].toString(), QStringLiteral("28/06/2024"));
+        QCOMPARE(pending["comment"].toString(), QStringLiteral("Livraison par l'arrière-cour"));
+    }
+
+    void updatingAPendingInvoiceReplacesItsLines()
+    {
+        const QJsonObject created = createPending(4, {item(1, 1, 1.0), item(175, 1, 10.0)});
+        const qint64 id = created["id"].toInteger();
+        const HttpAnswer updated = m_server->put(QStringLiteral("/api/invoices-pending/%1").arg(id),
+                                                 orderBody(4, {item(175, 3, 10.0)}));
+        QCOMPARE(updated.status, 200);
+        QCOMPARE(updated.object()["id"].toInteger(), id);
+        QCOMPARE(updated.object()["lines"].toArray().size(), 1);
+        QCOMPARE(updated.object()["total_with_tax"].toString(), QStringLiteral("36.00"));
+
+        invoiceFrom(created);
+        const HttpAnswer late = m_server->put(QStringLiteral("/api/invoices-pending/%1").arg(id),
+                                              orderBody(4, {item(175, 1, 10.0)}));
+        QCOMPARE(late.status, 409);
+        QVERIFY(!late.object()["detail"].toString().isEmpty());
+    }
+
+    void anOrderBecomesAPendingInvoiceOnce()
+    {
+        const QJsonArray waiting = m_server->get(QStringLiteral("/api/orders/client/3")).array();
+        QVERIFY(waiting.size() > 1);
+        const QJsonObject order = waiting[0].toObject();
+        QVERIFY(order["invoice_pending_id"].isNull());
+
+        const QString path = QStringLiteral("/api/invoices-pending/create-from-order/%1").arg(order["id"].toInteger());
+        const HttpAnswer first = m_server->post(path);
+        QCOMPARE(first.status, 200);
+        const QJsonObject pending = first.object();
+        QCOMPARE(pending["client_id"].toInteger(), 3);
+        QCOMPARE(pending["total_with_tax"].toString(), order["total_with_tax"].toString());
+        QCOMPARE(pending["lines"].toArray().size(), order["lines"].toArray().size());
+
+        // The order is marked, and asking again gives the same pending invoice.
+        QCOMPARE(m_server->post(path).object()["id"].toInteger(), pending["id"].toInteger());
+        const QJsonArray after = m_server->get(QStringLiteral("/api/orders/client/3")).array();
+        const auto marked = std::find_if(after.begin(), after.end(), [&](const QJsonValue &o) {
+            return o["id"] == order["id"];
+        });
+        QVERIFY(marked != after.end());
+        QCOMPARE((*marked).toObject()["invoice_pending_id"].toInteger(), pending["id"].toInteger());
+        QCOMPARE((*marked).toObject()["invoice_pending_code"].toString(), pending["invoice_number"].toString());
+
+        // Once invoiced, the order no longer waits.
+        invoiceFrom(pending);
+        QCOMPARE(m_server->get(QStringLiteral("/api/orders/client/3")).array().size(), waiting.size() - 1);
+    }
+
+    void aPendingInvoiceBecomesANumberedInvoiceOnce()
+    {
+        const QJsonObject pending = createPending(4, {item(175, 2, 10.0)});
+        const QJsonObject invoice = invoiceFrom(pending);
+        QVERIFY(invoice["number"].toString().startsWith(QLatin1String("FA2024-")));
+        QCOMPARE(invoice["date"].toString(), QStringLiteral("14/06/2024"));
+        QCOMPARE(invoice["due_date"].toString(), QStringLiteral("28/06/2024"));
+        QCOMPARE(invoice["total_with_tax"].toString(), QStringLiteral("24.00"));
+        QCOMPARE(invoice["remaining_amount"].toString(), QStringLiteral("24.00"));
+        QCOMPARE(invoiceFrom(pending)["id"], invoice["id"]);
+
+        const QJsonArray unpaid = m_server->get(QStringLiteral("/api/invoice/unpaid/client/4")).array();
+        QVERIFY(std::any_of(unpaid.begin(), unpaid.end(), [&](const QJsonValue &i) { return i["id"] == invoice["id"]; }));
+        for (const QJsonValue &client : m_server->get(QStringLiteral("/api/orders/clients")).array()) {
+            for (const QJsonValue &open : client["invoices_pending"].toArray())
+                QVERIFY(open["id"] != pending["id"]);
+        }
+    }
+
+    void aSaleIsPaidWithTwoMethodsAndMovesTheCashRegister()
+    {
+        const QJsonObject before = cashRegister();
+        const QJsonObject pending = createPending(4, {item(1, 3, 1.0), item(175, 1, 10.01)});  // 43.66 TTC
+        const QJsonObject invoice = invoiceFrom(pending);
+        QCOMPARE(invoice["total_with_tax"].toString(), QStringLiteral("43.66"));
+
+        const HttpAnswer answer = m_server->post(
+            QStringLiteral("/api/payment"),
+            QJsonObject{{"clientId", 4},
+                        {"paymentLines", QJsonArray{paymentLine("invoiceId", invoice["id"].toInteger(), cash, "20"),
+                                                    paymentLine("invoiceId", invoice["id"].toInteger(), card, "23.66")}}});
+        QCOMPARE(answer.status, 201);
+        const QJsonObject payment = answer.object();
+        QCOMPARE(payment["remaining_amount"].toString(), QStringLiteral("0.00"));
+        QCOMPARE(payment["cash"].toString(), QStringLiteral("20.00"));
+        QCOMPARE(payment["card"].toString(), QStringLiteral("23.66"));
+        QCOMPARE(payment["check"].toString(), QStringLiteral("0.00"));
+        QCOMPARE(payment["cash_overflow"].toString(), QStringLiteral("0.00"));
+        QCOMPARE(payment["payment_date"].toString(), QStringLiteral("14/06/2024"));
+
+        const QJsonArray unpaid = m_server->get(QStringLiteral("/api/invoice/unpaid/client/4")).array();
+        QVERIFY(std::none_of(unpaid.begin(), unpaid.end(), [&](const QJsonValue &i) { return i["id"] == invoice["id"]; }));
+        QCOMPARE(m_server->get(QStringLiteral("/api/clients/4")).object()["last_payment_date"].toString(),
+                 QStringLiteral("14/06/2024"));
+
+        const QJsonObject after = cashRegister();
+        QCOMPARE(amount(after, "cash") - amount(before, "cash"), 20.0);
+        QCOMPARE(amount(after, "card") - amount(before, "card"), 23.66);
+        QCOMPARE(amount(after, "total_payments") - amount(before, "total_payments"), 43.66);
+        QCOMPARE(amount(after, "amount_without_tax_3") - amount(before, "amount_without_tax_3"), 30.0);
+        QCOMPARE(amount(after, "amount_vat_1") - amount(before, "amount_vat_1"), 2.0);
+        QCOMPARE(after["total_with_tax"].toString(), QStringLiteral("43.66"));
+    }
+
+    void cashGivenBeyondWhatIsDueIsHandedBack()
+    {
+        // A pending invoice paid at once becomes an invoice; 50 in cash for 24.00 due.
+        const QJsonObject pending = createPending(4, {item(175, 2, 10.0)});
+        const QJsonObject payment =
+            m_server->post(QStringLiteral("/api/payment"),
+                           QJsonObject{{"clientId", 4},
+                                       {"paymentLines", QJsonArray{paymentLine("invoicePendingId", pending["id"].toInteger(),
+                                                                               cash, "50.00")}}})
+                .object();
+        QCOMPARE(payment["cash"].toString(), QStringLiteral("24.00"));
+        QCOMPARE(payment["cash_overflow"].toString(), QStringLiteral("26.00"));
+        QCOMPARE(payment["remaining_amount"].toString(), QStringLiteral("0.00"));
+        QCOMPARE(cashRegister()["cash"].toString(), QStringLiteral("24.00"));
+        QCOMPARE(m_server->get(QStringLiteral("/api/invoices-pending/%1").arg(pending["id"].toInteger())).status, 200);
+    }
+
+    void aSurplusByCardBecomesTheClientsCredit()
+    {
+        const QJsonObject invoice = invoiceFrom(createPending(4, {item(175, 1, 10.0)}));  // 12.00
+        const QJsonObject payment =
+            m_server->post(QStringLiteral("/api/payment"),
+                           QJsonObject{{"clientId", 4},
+                                       {"paymentLines", QJsonArray{paymentLine("invoiceId", invoice["id"].toInteger(),
+                                                                               card, "15.50")}}})
+                .object();
+        QCOMPARE(payment["cash_overflow"].toString(), QStringLiteral("0.00"));
+        QCOMPARE(payment["card"].toString(), QStringLiteral("15.50"));
+        QCOMPARE(m_server->get(QStringLiteral("/api/clients/4")).object()["balance"].toString(), QStringLiteral("3.50"));
+    }
+
+    void aPaymentIsSpreadLineByLineOverInvoices()
+    {
+        const QJsonObject first = invoiceFrom(createPending(4, {item(175, 5, 10.0)}));   // 60.00
+        const QJsonObject second = invoiceFrom(createPending(4, {item(175, 2, 10.0)}));  // 24.00
+        const QJsonObject payment =
+            m_server->post(QStringLiteral("/api/payment"),
+                           QJsonObject{{"clientId", 4},
+                                       {"paymentLines",
+                                        QJsonArray{paymentLine("invoiceId", first["id"].toInteger(), cheque, "60.00"),
+                                                   paymentLine("invoiceId", second["id"].toInteger(), cash, "1 0.50")}}})
+                .object();
+        QCOMPARE(payment["check"].toString(), QStringLiteral("60.00"));
+        QCOMPARE(payment["cash"].toString(), QStringLiteral("10.50"));
+        QCOMPARE(payment["remaining_amount"].toString(), QStringLiteral("13.50"));
+        const QJsonArray unpaid = m_server->get(QStringLiteral("/api/invoice/unpaid/client/4")).array();
+        const auto left = std::find_if(unpaid.begin(), unpaid.end(), [&](const QJsonValue &i) { return i["id"] == second["id"]; });
+        QVERIFY(left != unpaid.end());
+        QCOMPARE((*left).toObject()["remaining_amount"].toString(), QStringLiteral("13.50"));
+        QVERIFY(std::none_of(unpaid.begin(), unpaid.end(), [&](const QJsonValue &i) { return i["id"] == first["id"]; }));
+    }
+
+    void aRefusedPaymentChangesNothing()
+    {
+        const QJsonObject invoice = invoiceFrom(createPending(4, {item(175, 1, 10.0)}));
+        const QJsonObject before = cashRegister();
+        const HttpAnswer refused = m_server->post(
+            QStringLiteral("/api/payment"),
+            QJsonObject{{"clientId", 4},
+                        {"paymentLines", QJsonArray{paymentLine("invoiceId", invoice["id"].toInteger(), cash, "12.00"),
+                                                    paymentLine("invoiceId", 99999, cash, "5.00")}}});
+        QCOMPARE(refused.status, 404);
+        const HttpAnswer otherClients = m_server->post(
+            QStringLiteral("/api/payment"),
+            QJsonObject{{"clientId", 3},
+                        {"paymentLines", QJsonArray{paymentLine("invoiceId", invoice["id"].toInteger(), cash, "12.00")}}});
+        QCOMPARE(otherClients.status, 400);
+
+        const QJsonArray unpaid = m_server->get(QStringLiteral("/api/invoice/unpaid/client/4")).array();
+        const auto still = std::find_if(unpaid.begin(), unpaid.end(), [&](const QJsonValue &i) { return i["id"] == invoice["id"]; });
+        QVERIFY(still != unpaid.end());
+        QCOMPARE((*still).toObject()["remaining_amount"].toString(), QStringLiteral("12.00"));
+        QCOMPARE(cashRegister()["total_payments"], before["total_payments"]);
+    }
+
+    void theDaysCostsAreReplaced()
+    {
+        const QJsonArray rows{
+            QJsonObject{{"code", "F01"}, {"designation", QJsonValue::Null}, {"piece_number", "A-17"},
+                        {"amount", "12,50"}, {"tax_rate", QJsonValue::Null}, {"tax_amount", QJsonValue::Null}},
+            QJsonObject{{"code", ""}, {"designation", ""}, {"piece_number", ""}, {"amount", ""}, {"tax_rate", ""},
+                        {"tax_amount", ""}},
+            QJsonObject{{"code", "F06"}, {"designation", "Déjeuner fournisseur"}, {"piece_number", "A-18"},
+                        {"amount", "33.00"}, {"tax_rate", "10"}, {"tax_amount", "3.00"}},
+        };
+        QCOMPARE(m_server->put(QStringLiteral("/api/costs"), rows).status, 200);
+
+        const QJsonArray lines = m_server->get(QStringLiteral("/api/cash-register-lines/current")).array();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0]["cost_code"].toString(), QStringLiteral("F01"));
+        QCOMPARE(lines[0]["description"].toString(), QStringLiteral("Fournitures de bureau"));
+        QCOMPARE(lines[0]["amount"].toString(), QStringLiteral("12.50"));
+        QCOMPARE(lines[0]["vat_rate"].toString(), QStringLiteral("20.00"));
+        QCOMPARE(lines[0]["vat_code"].toString(), QStringLiteral("1"));
+        QCOMPARE(lines[0]["vat_amount"].toString(), QStringLiteral("2.08"));
+        QCOMPARE(lines[1]["description"].toString(), QStringLiteral("Déjeuner fournisseur"));
+        QCOMPARE(lines[1]["vat_code"].toString(), QStringLiteral("2"));
+        QCOMPARE(lines[1]["no_piece"].toString(), QStringLiteral("A-18"));
+        QCOMPARE(cashRegister()["fees_ttc"].toString(), QStringLiteral("45.50"));
+
+        // A refused list leaves the day's lines as they were.
+        const QJsonArray bad{QJsonObject{{"code", "F01"}, {"amount", "beaucoup"}}};
+        QCOMPARE(m_server->put(QStringLiteral("/api/costs"), bad).status, 400);
+        QCOMPARE(m_server->get(QStringLiteral("/api/cash-register-lines/current")).array().size(), 2);
+
+        // Tomorrow starts with no line.
+        m_server->now = m_server->now.addDays(1);
+        QCOMPARE(m_server->get(QStringLiteral("/api/cash-register-lines/current")).array().size(), 0);
+    }
+
+    void anInvoiceDownloadsAsAPdf()
+    {
+        const QJsonObject invoice = invoiceFrom(createPending(1, {item(1, 2, 100.0), item(175, 1, 10.0)}));
+        const HttpAnswer pdf = m_server->get(QStringLiteral("/api/invoice/download/%1").arg(invoice["id"].toInteger()));
+        QCOMPARE(pdf.status, 200);
+        QCOMPARE(pdf.contentType, QByteArray("application/pdf"));
+        QVERIFY(pdf.body.startsWith("%PDF"));
+        QVERIFY(pdf.body.size() > 1000);
+    }
+};
+
+QTEST_MAIN(TestBackOfficeFlows)
+#include "tst_backoffice_flows.moc"
