@@ -2,6 +2,7 @@
 #include "controllers/app_controller.h"
 #include "controllers/login_controller.h"
 #include "controllers/token_controller.h"
+#include "core/app_error.h"
 #include "core/controller_registry.h"
 #include "core/key_value_store.h"
 #include "pages/cash_register_opening_page.h"

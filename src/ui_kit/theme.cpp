@@ -22,8 +22,6 @@ QPalette palette() {
     palette.setColor(QPalette::AlternateBase, QColor(0xFF, 0xEB, 0xEE));
     palette.setColor(QPalette::WindowText, QColor(0x21, 0x21, 0x21));
     palette.setColor(QPalette::Text, QColor(0x21, 0x21, 0x21));
-    palette.setColor(QPalette::Button, primary());
-    palette.setColor(QPalette::ButtonText, onPrimary());
     palette.setColor(QPalette::Highlight, accent());
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::Link, primary());
