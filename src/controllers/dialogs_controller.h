@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/observable.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class ControllerRegistry;
+enum class EndOfDayDocument;
+
+// Opens the application's dialogs over the main window. One lives around each root screen (the
+// window creates it with its own place in the screen tree as the first screen context) and is
+// handed to the screens that open dialogs. It never notifies.
+class DialogController : public Observable {
+    Q_OBJECT
+public:
+    DialogController(ControllerRegistry& registry, QWidget* screenContext, QObject* parent = nullptr);
+
+    // The screen the next dialog opens over; the main window once a dialog has been opened.
+    QWidget* screenContext() const { return m_screenContext; }
+    ControllerRegistry& registry() const { return m_registry; }
+
+    // Menu operations: each opens its dialog modally over the main window and returns at once.
+    void showCashRegisterStatusDialog();
+    void showCostsDialog();
+    void showSalesJournalDialog();
+    void showPaymentJournalDialog();
+    void showDailyCreditDialog();
+    void showCreditDialog();
+    void showBankPaymentDepositDialog();
+    void showBankPaymentTicketsDialog();
+    void showCashDeposit();
+    void showCashDepositTicketDialog();
+    void showEditCashRegisterSheetDialog();
+
+private:
+    // Menu rule: the screen context becomes the main window's handle (the menu exists only
+    // inside the main window, so it is there), and the dialog opens over it.
+    QWidget* _openOverMainWindow();
+    // Search rule (client and article lists): moves to the main window when it exists, and
+    // otherwise keeps the screen context it had.
+    QWidget* _screenForSearch();
+
+    void _showEndOfDayDialog(EndOfDayDocument document);
+
+    ControllerRegistry& m_registry;
+    QPointer<QWidget> m_screenContext;
+};
