@@ -1,0 +1,36 @@
+#pragma once
+
+#include "models/cost.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QListWidget;
+
+// "Choisir un Frais": the server's catalogue of costs, one entry per cost showing its
+// designation. Choosing an entry (Enter, or a click) hands it over and closes the picker.
+class CostsQueryDialog : public QDialog {
+    Q_OBJECT
+public:
+    using Chosen = std::function<void(const Cost& chosen)>;
+
+    // Asks the server for the catalogue; on failure shows the error over `parent`, otherwise
+    // opens the picker modally over it (QDialog::open()). Nothing runs when `parent` is gone
+    // before the answer.
+    static void open(QWidget* parent, Chosen onChosen);
+    // The same, for a row: the chosen entry's designation and code go into the cost's
+    // designation and code inputs (left alone when the row is gone by then).
+    static void openForRow(QWidget* parent, Cost& cost);
+
+    QListWidget* list() const { return m_list; }
+
+private:
+    CostsQueryDialog(std::vector<Cost> catalogue, Chosen onChosen, QWidget* parent);
+    void choose(int row);
+
+    std::vector<Cost> m_catalogue;
+    Chosen m_onChosen;
+    QListWidget* m_list;
+};
