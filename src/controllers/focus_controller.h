@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/focus_handle.h"
+#include "core/observable.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <unordered_map>
+#include <vector>
+
+class ArticleLine;
+class ControllerRegistry;
+
+// The keyboard focus order of the invoice screen: the two client fields, then the editable
+// cells of the grid line by line. It moves the focus along that order for the Enter, Up and
+// Down keys. Nothing on screen follows it, so it never notifies.
+//
+// The grid part ("lineFocus") is an ordered map lineId -> the line's focus handles
+// (ArticleLine::nodes()), in the order the lines were added. A delete line takes part with its
+// single handle, which no cell carries (its cells are disabled): every move that would land on
+// a delete line passes over it to the nearest editable line, so the focus always ends on a cell
+// the cashier can type in. Deleted lines take no part at all.
+class FocusController : public Observable {
+    Q_OBJECT
+public:
+    // Empties the grid's focus order whenever the table is emptied (TableController::resetTable).
+    explicit FocusController(ControllerRegistry& registry);
+
+    // The "Code client" and "Description client" fields. They live as long as the controller.
+    FocusHandle& clientCodeFocus() { return m_clientCodeFocus; }
+    FocusHandle& clientNameFocus() { return m_clientNameFocus; }
+
+    // True once a client is chosen for the current invoice; reset() sets it back to false.
+    bool clientChosen() const { return m_clientChosen; }
+    void setClientChosen(bool chosen) { m_clientChosen = chosen; }
+
+    // lineFocus[line.lineId] = line.nodes(): a new lineId goes to the end of the order, one
+    // already present keeps its place and takes the new handles.
+    void setLineFocus(ArticleLine& line);
+    // Empties the grid's focus order.
+    void clearLineFocus();
+    // The lineIds of the focus order, in order.
+    std::vector<int> lineFocusKeys() const;
+    // The handles registered for this lineId; empty when it has no entry.
+    std::vector<FocusHandle*> lineFocus(int lineId) const;
+
+    // One step forward: to the next handle of the focused line, or to the first cell of the next
+    // editable line after its last handle; nothing after the last line, nothing when no grid
+    // handle has the focus. With no client chosen the client code field takes the focus.
+    void nextFocus();
+    // The first cell of the next / previous editable line; nothing at either end.
+    void nextLine(const ArticleLine& line);
+    void previousLine(const ArticleLine& line);
+    // The first cell of the last editable line takes the focus (nothing on an empty order).
+    void lastLineRequestFocus();
+    // The first cell of the first editable line, for the caller to give the focus to; null only
+    // when the focus order has no editable line (callers use it once the table has a line).
+    FocusHandle* firstLine() const;
+
+    // From the client code field to the client name field, and back.
+    void goToClientName();
+    void goToClientCode();
+    // "clientCodeInput" -> goToClientCode(), "clientNameInput" -> goToClientName(); anything
+    // else does nothing.
+    void resetClientInputFocus(const QString& origin);
+
+    // A new invoice: both client fields lose the focus, the grid's order is emptied, no client
+    // is chosen, and the focus goes to the client code field.
+    void reset();
+
+private:
+    struct Entry {
+        int lineId;
+        std::vector<QPointer<FocusHandle>> handles;
+        bool passedOver; // a delete line: the focus never rests on it
+    };
+
+    // Position of the entry holding this lineId in m_entries; -1 when there is none.
+    int positionOf(int lineId) const;
+    // From `position` on, stepping by `step` (+1 or -1), the first editable entry; -1 if none.
+    int editableFrom(int position, int step) const;
+    void focusFirstHandleAt(int position);
+
+    FocusHandle m_clientCodeFocus;
+    FocusHandle m_clientNameFocus;
+    std::vector<Entry> m_entries;
+    std::unordered_map<int, int> m_positionByLineId;
+    bool m_clientChosen = false;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "controllers/table_controller.h"
+#include "models/article_line.h"
+#include "models/generic_line.h"
+#include "models/rebate.h"
+
+#include <QString>
+
+#include <optional>
+
+class ControllerRegistry;
+class FocusHandle;
+class QWidget;
+
+// Builds the invoice grid's rows and cells, gives each line its keys, adds lines and carries
+// out the deletion of a line. Holds no state of its own: make one whenever it is needed. The
+// controllers are reached through the registry, and dialogs open over the main window
+// (AppController::homeContext).
+class TableService {
+public:
+    struct NewLine {
+        // A line of a saved pending invoice to rebuild; without it the line is fresh.
+        std::optional<InvoicePendingLine> invoicePendingLine;
+        // Whether the table's watchers are told.
+        bool notify = true;
+    };
+
+    explicit TableService(ControllerRegistry& registry);
+
+    // Appends one line (with the chosen client's rebate) and its row to the table and puts it at
+    // the end of the focus order. Returns the line added. Example: addNewLine({.notify = false}).
+    ArticleLinePtr addNewLine(const NewLine& options = {});
+
+    // The line rebuilt from `pendingLine` when there is one, otherwise a fresh line.
+    static ArticleLinePtr getArticleLine(const std::optional<Rebate>& rebate,
+                                         const std::optional<InvoicePendingLine>& pendingLine, int lineId,
+                                         int rowIndex);
+
+    // Puts the line in the focus order and gives its handles the Up / Down / Delete keys.
+    // A deleted line takes no part.
+    void assignNodes(const ArticleLinePtr& line);
+
+    // The grid row of the line: its background and its nine cells, built when shown.
+    GridRowPtr createTableRow(const ArticleLinePtr& line);
+
+    // Asks for confirmation, then deletes the line. Nothing happens for an empty line. After a
+    // cancel the focus goes back to `returnFocusTo` (the cell that had it).
+    void showDeleteDialog(const ArticleLinePtr& line, FocusHandle* returnFocusTo = nullptr);
+
+    // A confirmed deletion: the line becomes a grey deleted copy followed by its grey delete
+    // line, the table is renumbered and its totals recomputed, an editable line is added when
+    // the delete line ends the table, the focus order is rebuilt and the last line takes the
+    // focus. A format error in the line's cells refuses the deletion with a message.
+    void insertDeleteLineAfterLine(const ArticleLinePtr& line);
+
+    // The nine cells of a row, one builder per column, each parented to `row`.
+    QWidget* _articleCodeField(const ArticleLinePtr& line, QWidget* row);
+    QWidget* _articleNameField(const ArticleLinePtr& line, QWidget* row);
+    QWidget* _salesPackageField(const ArticleLinePtr& line, QWidget* row);
+    QWidget* _quantityField(const ArticleLinePtr& line, QWidget* row);
+    QWidget* _totalQuantityField(const ArticleLinePtr& line, QWidget* row);
+    QWidget* _unitPriceField(const ArticleLinePtr& line, QWidget* row);
+    QWidget* _unitPriceDiscountField(const ArticleLinePtr& line, QWidget* row);
+    QWidget* _totalPriceField(const ArticleLinePtr& line, QWidget* row);
+    QWidget* _vatRateField(const ArticleLinePtr& line, QWidget* row);
+
+private:
+    // Enter in the article code / name cell with a text: the article search takes over here.
+    void _showArticleDialog(const QString& query, const ArticleLinePtr& line);
+    // Enter in an empty article name cell: the "an article is required" notice goes here.
+    void _showArticleNeededDialog();
+
+    void onUnitPriceEnter(const ArticleLinePtr& line);
+    void onQuantityEnter(const ArticleLinePtr& line);
+
+    ControllerRegistry& m_registry;
+};
