@@ -1,0 +1,153 @@
+#include "controllers/focus_controller.h"
+
+#include "controllers/table_controller.h"
+#include "core/controller_registry.h"
+#include "models/article_line.h"
+
+FocusController::FocusController(ControllerRegistry& registry) {
+    // The focus order holds entries only for lines of the table: a table emptied before a saved
+    // invoice is loaded empties it too, so that the loaded lines are the only entries.
+    connect(&registry.get<TableController>(), &TableController::tableCleared, this,
+            &FocusController::clearLineFocus);
+}
+
+void FocusController::setLineFocus(ArticleLine& line) {
+    std::vector<QPointer<FocusHandle>> handles;
+    for (FocusHandle* handle : line.nodes())
+        handles.emplace_back(handle);
+    const int position = positionOf(line.lineId);
+    if (position >= 0) {
+        m_entries[position].handles = std::move(handles);
+        m_entries[position].passedOver = line.isDeleteLine;
+        return;
+    }
+    m_positionByLineId.emplace(line.lineId, int(m_entries.size()));
+    m_entries.push_back({line.lineId, std::move(handles), line.isDeleteLine});
+}
+
+void FocusController::clearLineFocus() {
+    m_entries.clear();
+    m_positionByLineId.clear();
+}
+
+std::vector<int> FocusController::lineFocusKeys() const {
+    std::vector<int> keys;
+    keys.reserve(m_entries.size());
+    for (const Entry& entry : m_entries)
+        keys.push_back(entry.lineId);
+    return keys;
+}
+
+std::vector<FocusHandle*> FocusController::lineFocus(int lineId) const {
+    const int position = positionOf(lineId);
+    if (position < 0)
+        return {};
+    std::vector<FocusHandle*> handles;
+    for (const QPointer<FocusHandle>& handle : m_entries[position].handles)
+        handles.push_back(handle.data());
+    return handles;
+}
+
+int FocusController::positionOf(int lineId) const {
+    const auto found = m_positionByLineId.find(lineId);
+    return found == m_positionByLineId.end() ? -1 : found->second;
+}
+
+int FocusController::editableFrom(int position, int step) const {
+    for (int i = position; i >= 0 && i < int(m_entries.size()); i += step) {
+        if (!m_entries[i].passedOver && !m_entries[i].handles.empty())
+            return i;
+    }
+    return -1;
+}
+
+void FocusController::focusFirstHandleAt(int position) {
+    if (position < 0)
+        return;
+    if (FocusHandle* first = m_entries[position].handles.front())
+        first->requestFocus();
+}
+
+void FocusController::nextFocus() {
+    if (!m_clientChosen) {
+        m_clientCodeFocus.requestFocus();
+        return;
+    }
+    for (int i = 0; i < int(m_entries.size()); ++i) {
+        const auto& handles = m_entries[i].handles;
+        for (std::size_t j = 0; j < handles.size(); ++j) {
+            if (!handles[j] || !handles[j]->hasFocus())
+                continue;
+            if (j + 1 < handles.size()) {
+                if (handles[j + 1])
+                    handles[j + 1]->requestFocus();
+            } else {
+                focusFirstHandleAt(editableFrom(i + 1, +1));
+            }
+            return;
+        }
+    }
+}
+
+void FocusController::nextLine(const ArticleLine& line) {
+    if (m_entries.empty() || m_entries.back().lineId == line.lineId)
+        return;
+    int target = positionOf(line.lineId);
+    if (target >= 0) {
+        target += 1;
+    } else {
+        // A line outside the order starts from line 1, or from the last line without it.
+        target = positionOf(1);
+        if (target < 0)
+            target = int(m_entries.size()) - 1;
+    }
+    focusFirstHandleAt(editableFrom(target, +1));
+}
+
+void FocusController::previousLine(const ArticleLine& line) {
+    if (m_entries.empty() || m_entries.front().lineId == line.lineId)
+        return;
+    int target = positionOf(line.lineId);
+    if (target >= 0) {
+        target -= 1;
+    } else {
+        target = positionOf(1);
+        if (target < 0)
+            target = 0;
+    }
+    focusFirstHandleAt(editableFrom(target, -1));
+}
+
+void FocusController::lastLineRequestFocus() {
+    focusFirstHandleAt(editableFrom(int(m_entries.size()) - 1, -1));
+}
+
+FocusHandle* FocusController::firstLine() const {
+    const int position = editableFrom(0, +1);
+    return position < 0 ? nullptr : m_entries[position].handles.front().data();
+}
+
+void FocusController::goToClientName() {
+    m_clientCodeFocus.unfocus();
+    m_clientNameFocus.requestFocus();
+}
+
+void FocusController::goToClientCode() {
+    m_clientNameFocus.unfocus();
+    m_clientCodeFocus.requestFocus();
+}
+
+void FocusController::resetClientInputFocus(const QString& origin) {
+    if (origin == QLatin1String("clientCodeInput"))
+        goToClientCode();
+    else if (origin == QLatin1String("clientNameInput"))
+        goToClientName();
+}
+
+void FocusController::reset() {
+    m_clientCodeFocus.unfocus();
+    m_clientNameFocus.unfocus();
+    clearLineFocus();
+    m_clientChosen = false;
+    m_clientCodeFocus.requestFocus();
+}
