@@ -1,6 +1,7 @@
 #include "invoice_pdf.h"
 
 #include <QBuffer>
+#include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -161,11 +162,14 @@ QByteArray InvoicePdf::render(const QJsonObject &invoice, const QJsonArray &line
         page.text(margin + 130, 60, QStringLiteral("TVA"), Qt::AlignRight);
         page.y() += rowHeight;
         painter.setFont(font(8));
+        QMap<QString, QString> rateByCode;
+        for (const QJsonValue &line : lines)
+            rateByCode.insert(line["vat_code"].toString(), line["rate"].toString());
         for (int code = 1; code <= 4; ++code) {
             const QString base = invoice[QStringLiteral("amount_without_tax_%1").arg(code)].toString();
             if (base == QLatin1String("0.00"))
                 continue;
-            page.text(margin, 60, QString::number(code));
+            page.text(margin, 60, QStringLiteral("%1 (%2 %)").arg(code).arg(rateByCode.value(QString::number(code))));
             page.text(margin + 60, 60, base, Qt::AlignRight);
             page.text(margin + 130, 60, invoice[QStringLiteral("amount_vat_%1").arg(code)].toString(),
                       Qt::AlignRight);

@@ -21,12 +21,9 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
 
     const auto read = Settings::read(QGuiApplication::arguments(), QProcessEnvironment::systemEnvironment());
-    if (const QString *message = std::get_if<QString>(&read)) {
-        out << *message << Qt::endl;
-        return QGuiApplication::arguments().contains(QStringLiteral("--help"))
-                       || QGuiApplication::arguments().contains(QStringLiteral("-h"))
-                   ? 0
-                   : 2;
+    if (const auto *message = std::get_if<Settings::Message>(&read)) {
+        (message->exitCode == 0 ? out : err) << message->text << Qt::endl;
+        return message->exitCode;
     }
     const Settings settings = std::get<Settings>(read);
 

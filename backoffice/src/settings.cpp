@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
-std::variant<Settings, QString> Settings::read(const QStringList &arguments, const QProcessEnvironment &environment)
+std::variant<Settings, Settings::Message> Settings::read(const QStringList &arguments, const QProcessEnvironment &environment)
 {
     Settings settings;
     const auto fromEnvironment = [&environment](const char *name, const QString &fallback) {
@@ -34,16 +34,16 @@ std::variant<Settings, QString> Settings::read(const QStringList &arguments, con
                                    QStringLiteral("Remet les données de démonstration à leur état initial."));
     parser.addOptions({help, port, database, lifetime, user, reset});
     if (!parser.parse(arguments))
-        return parser.errorText() + QLatin1Char('\n') + parser.helpText();
+        return Message{parser.errorText() + QLatin1Char('\n') + parser.helpText(), 2};
     if (parser.isSet(help))
-        return parser.helpText();
+        return Message{parser.helpText(), 0};
 
     bool ok = false;
     const QString portText = parser.isSet(port) ? parser.value(port)
                                                 : fromEnvironment("KORVELL_BACKOFFICE_PORT", QStringLiteral("8765"));
     const uint portValue = portText.toUInt(&ok);
     if (!ok || portValue > 65535)
-        return QStringLiteral("Port invalide : %1").arg(portText);
+        return Message{QStringLiteral("Port invalide : %1").arg(portText), 2};
     settings.port = quint16(portValue);
 
     const QString lifetimeText = parser.isSet(lifetime)
@@ -51,7 +51,7 @@ std::variant<Settings, QString> Settings::read(const QStringList &arguments, con
                                      : fromEnvironment("KORVELL_BACKOFFICE_TOKEN_LIFETIME", QStringLiteral("28800"));
     settings.tokenLifetimeSeconds = lifetimeText.toLongLong(&ok);
     if (!ok || settings.tokenLifetimeSeconds < 0)
-        return QStringLiteral("Durée de session invalide : %1").arg(lifetimeText);
+        return Message{QStringLiteral("Durée de session invalide : %1").arg(lifetimeText), 2};
 
     const QString defaultDatabase = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
                                         .filePath(QStringLiteral("korvell/korvell-backoffice.sqlite"));
@@ -61,7 +61,7 @@ std::variant<Settings, QString> Settings::read(const QStringList &arguments, con
                                            : fromEnvironment("KORVELL_BACKOFFICE_USER", settings.username);
     settings.password = fromEnvironment("KORVELL_BACKOFFICE_PASSWORD", settings.password);
     if (settings.username.isEmpty() || settings.password.isEmpty())
-        return QStringLiteral("L'identifiant et le mot de passe de démonstration ne peuvent pas être vides");
+        return Message{QStringLiteral("L'identifiant et le mot de passe de démonstration ne peuvent pas être vides"), 2};
     settings.reset = parser.isSet(reset);
     return settings;
 }

@@ -18,7 +18,13 @@ struct Settings
     QString password = QStringLiteral("demo1234");
     bool reset = false;
 
-    // The settings, or the text to print when the arguments are wrong (or help was asked).
-    static std::variant<Settings, QString> read(const QStringList &arguments,
+    // What to print instead of starting: the help text, or why the arguments are wrong.
+    struct Message
+    {
+        QString text;
+        int exitCode = 0;
+    };
+
+    static std::variant<Settings, Message> read(const QStringList &arguments,
                                                 const QProcessEnvironment &environment);
 };
