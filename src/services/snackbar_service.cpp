@@ -13,6 +13,8 @@ void SnackBarService::showError(QWidget* context, const QString& text) { show(co
 
 void SnackBarService::showNotFound(QWidget* context) { show(context, SnackBar::Kind::NotFound, notFoundText); }
 
+void SnackBarService::showNotice(QWidget* context, const QString& text) { show(context, SnackBar::Kind::NotFound, text); }
+
 void SnackBarService::showSuccess(QWidget* context, const QString& text) {
     show(context, SnackBar::Kind::Success, text);
 }

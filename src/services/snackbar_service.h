@@ -21,6 +21,8 @@ public:
     static void showError(QWidget* context, const QString& text);
     // Orange, 4 s.
     static void showNotFound(QWidget* context);
+    // Orange, 4 s: a notice of the screen's own ("Aucun client correspondant").
+    static void showNotice(QWidget* context, const QString& text);
     // Green, 4 s.
     static void showSuccess(QWidget* context, const QString& text);
 

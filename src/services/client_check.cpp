@@ -1,0 +1,11 @@
+#include "services/client_check.h"
+
+#include "controllers/client_controller.h"
+#include "services/snackbar_service.h"
+
+const Client* ClientCheck::isClientChosen(const ClientController& clients, QWidget* context) {
+    if (clients.client())
+        return &*clients.client();
+    SnackBarService::showError(context, noClientText);
+    return nullptr;
+}

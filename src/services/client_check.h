@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class ClientController;
+class QWidget;
+struct Client;
+
+// The check every operation that needs a client starts with.
+class ClientCheck {
+public:
+    ClientCheck() = delete;
+
+    static inline const QString noClientText = QStringLiteral("Veuillez sélectionner un client");
+
+    // The chosen client; without one, shows noClientText as an error on the screen of
+    // `context` and gives null.
+    static const Client* isClientChosen(const ClientController& clients, QWidget* context);
+};
