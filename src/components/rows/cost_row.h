@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/costs_controller.h"
+#include "core/focus_handle.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,0 +1,64 @@
+#include "components/dialogs/costs_query_dialog.h"
+
+#include "api/api_service.h"
+#include "core/text_buffer.h"
+#include "services/snackbar_service.h"
+
+#include <QListWidget>
+#include <QPointer>
+#include <QVBoxLayout>
+
+void CostsQueryDialog::open(QWidget* parent, Chosen onChosen) {
+    try {
+        ApiService().getCosts(
+            parent,
+            [parent, onChosen](std::vector<Cost> catalogue) {
+                auto* dialog = new CostsQueryDialog(std::move(catalogue), onChosen, parent);
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                dialog->QDialog::open();
+            },
+            [parent](const AppError& error) { SnackBarService::showError(parent, error); });
+    } catch (const AppError& error) {
+        SnackBarService::showError(parent, error);
+    }
+}
+
+void CostsQueryDialog::openForRow(QWidget* parent, Cost& cost) {
+    // The row may be removed while the catalogue is on its way or on screen.
+    const QPointer<TextBuffer> code = cost.codeBuffer.get();
+    const QPointer<TextBuffer> designation = cost.designationBuffer.get();
+    open(parent, [code, designation](const Cost& chosen) {
+        if (designation)
+            designation->setText(chosen.designation.value_or(QString()));
+        if (code)
+            code->setText(chosen.code.value_or(QString()));
+    });
+}
+
+CostsQueryDialog::CostsQueryDialog(std::vector<Cost> catalogue, Chosen onChosen, QWidget* parent)
+    : QDialog(parent), m_catalogue(std::move(catalogue)), m_onChosen(std::move(onChosen)), m_list(new QListWidget(this)) {
+    setWindowTitle(QStringLiteral("Choisir un Frais"));
+    if (parent) {
+        const QSize window = parent->window()->size();
+        m_list->setFixedSize(window.width() * 4 / 10, window.height() * 6 / 10);
+    }
+    m_list->setUniformItemSizes(true);
+    for (const Cost& cost : m_catalogue)
+        m_list->addItem(cost.designation.value_or(QString()));
+    if (m_list->count() > 0)
+        m_list->setCurrentRow(0);
+    connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { choose(m_list->row(item)); });
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(m_list->row(item)); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_list);
+    m_list->setFocus();
+}
+
+void CostsQueryDialog::choose(int row) {
+    // A double click activates after its first click has already chosen.
+    if (!isVisible() || row < 0 || row >= static_cast<int>(m_catalogue.size()))
+        return;
+    m_onChosen(m_catalogue[static_cast<std::size_t>(row)]);
+    accept();
+}
