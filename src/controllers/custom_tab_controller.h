@@ -31,7 +31,5 @@ public:
 private:
     void _navigateTo(int tab);
 
-    QPointer<QStackedWidget>
-
-#include <optional> m_tabController;
+    QPointer<QStackedWidget> m_tabController;
 };
