@@ -1,6 +1,7 @@
 #include "app/main_app.h"
 
 #include "controllers/app_controller.h"
+#include "controllers/dialogs_controller.h"
 #include "controllers/token_controller.h"
 #include "core/controller_registry.h"
 #include "pages/cash_register_opening_page.h"
@@ -15,6 +16,7 @@ MainApp::MainApp(ControllerRegistry& registry, QWidget* parent) : QWidget(parent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_snackBar = new SnackBar(this);
+    m_dialogs = new DialogController(registry, this, this);
 
     connect(&registry.get<TokenController>(), &Observable::changed, this, &MainApp::followRootScreen);
     connect(&registry.get<AppController>(), &Observable::changed, this, &MainApp::followRootScreen);
@@ -57,7 +59,7 @@ void MainApp::showRootScreen(RootScreen screen) {
         m_rootWidget = new CashRegisterOpeningPage(m_registry, this);
         break;
     case RootScreen::Home:
-        m_rootWidget = new HomePage(m_registry, this);
+        m_rootWidget = new HomePage(m_registry, *m_dialogs, this);
         break;
     }
     if (auto* old = layout()->takeAt(0))

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class ControllerRegistry;
+class DialogController;
 class SnackBar;
 
 // The program's window: it shows the root screen chosen from the session token and the cash
@@ -21,6 +22,8 @@ public:
     RootScreen rootScreen() const { return m_rootScreen; }
     QWidget* rootWidget() const { return m_rootWidget; }
     SnackBar* snackBar() const { return m_snackBar; }
+    // Opens the dialogs of the screens shown in this window.
+    DialogController& dialogs() const { return *m_dialogs; }
 
 Q_SIGNALS:
     void rootScreenChanged(MainApp::RootScreen screen);
@@ -34,4 +37,5 @@ private:
     RootScreen m_rootScreen = RootScreen::Login;
     QWidget* m_rootWidget = nullptr;
     SnackBar* m_snackBar = nullptr;
+    DialogController* m_dialogs = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "controllers/app_controller.h"
 
+#include "controllers/table_controller.h"
 #include "core/controller_registry.h"
 
 AppController::AppController(ControllerRegistry& registry) : m_registry(registry) {}
@@ -21,9 +22,10 @@ void AppController::setCashRegister(CashRegister cashRegister) { m_cashRegister 
 void AppController::setHomeContext(QWidget* homeContext) { m_homeContext = homeContext; }
 
 void AppController::resetInvoice() {
-    // The resets run in this order, each through m_registry.get<...>():
-    // ClientController, FocusController, TableController, PaymentController,
-    // PaymentFocusController, DetailledPaymentController, DetailledPaymentFocusController,
-    // then the comment of InvoiceCommentController is emptied.
+    // A new invoice resets, in this order: ClientController, FocusController, TableController,
+    // PaymentController, PaymentFocusController, DetailledPaymentController,
+    // DetailledPaymentFocusController, then empties the comment of InvoiceCommentController.
+    // Each reset joins this list, in that order, as its controller comes into the program.
+    m_registry.get<TableController>().reset();
     notifyListeners();
 }

@@ -5,7 +5,10 @@
 #include <QPointer>
 #include <QWidget>
 
+class ClientSearch;
 class ControllerRegistry;
+struct Client;
+struct Cost;
 enum class EndOfDayDocument;
 
 // Opens the application's dialogs over the main window. One lives around each root screen (the
@@ -23,6 +26,8 @@ public:
     // Menu operations: each opens its dialog modally over the main window and returns at once.
     void showCashRegisterStatusDialog();
     void showCostsDialog();
+    // The cost catalogue picker for a row of the costs dialog, over that dialog's screen.
+    void showCostsQueryDialog(QWidget* screen, Cost& cost);
     void showSalesJournalDialog();
     void showPaymentJournalDialog();
     void showDailyCreditDialog();
@@ -32,6 +37,15 @@ public:
     void showCashDeposit();
     void showCashDepositTicketDialog();
     void showEditCashRegisterSheetDialog();
+
+    // Client search of the client panel (the work is ClientSearch's, services/client_search.h):
+    // `origin` is "clientCodeInput" or "clientNameInput", the field the search came from. Its
+    // picker opens by the search rule below.
+    void showClientDialog(const QString& query, const QString& origin);
+    // Makes `client` the client of a new invoice.
+    void _handleClientChosen(const Client& client);
+    // The client search of this controller, made on first use.
+    ClientSearch& clientSearch();
 
 private:
     // Menu rule: the screen context becomes the main window's handle (the menu exists only

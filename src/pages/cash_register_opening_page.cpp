@@ -1,10 +1,93 @@
 #include "pages/cash_register_opening_page.h"
 
+#include "api/api_service.h"
+#include "controllers/app_controller.h"
+#include "core/controller_registry.h"
+#include "core/date_service.h"
+#include "models/cash_register.h"
+#include "services/snackbar_service.h"
+#include "ui_kit/theme.h"
+
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
-CashRegisterOpeningPage::CashRegisterOpeningPage(ControllerRegistry&, QWidget* parent) : QWidget(parent) {
+namespace {
+
+// The register this cash desk opens; nothing in the client chooses another one.
+constexpr qint64 cashRegisterNumber = 1;
+constexpr int buttonSpacing = 20;
+
+QLabel* largeText(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    Theme::setText(*label, Theme::titlePixelSize);
+    return label;
+}
+
+QPushButton* largeButton(const QString& text, const QString& objectName, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setProperty("largeButton", true);
+    return button;
+}
+
+} // namespace
+
+CashRegisterOpeningPage::CashRegisterOpeningPage(ControllerRegistry& registry, QWidget* parent)
+    : QWidget(parent), m_app(registry.get<AppController>()) {
     setObjectName(QStringLiteral("cashRegisterOpeningPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Ouverture de caisse"), this), 0, Qt::AlignCenter);
+
+    auto* date = largeText(QStringLiteral("Date : ") + DateService::getFormattedDate(QDate::currentDate()), this);
+    date->setObjectName(QStringLiteral("openingDate"));
+    // No server value feeds the previous day's float yet.
+    auto* cashFloat = largeText(QStringLiteral("Fond de caisse de la veille: 348.62 €"), this);
+    cashFloat->setObjectName(QStringLiteral("previousCashFloat"));
+
+    // "Annuler" has no action: there is nothing to cancel before the register is open.
+    m_cancelButton = largeButton(QStringLiteral("Annuler"), QStringLiteral("cancelOpeningButton"), this);
+    m_openButton = largeButton(QStringLiteral("Ouvrir la caisse"), QStringLiteral("openCashRegisterButton"), this);
+    connect(m_openButton, &QPushButton::clicked, this, &CashRegisterOpeningPage::_openCashRegister);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(buttonSpacing);
+    buttons->addStretch();
+    buttons->addWidget(m_cancelButton);
+    buttons->addWidget(m_openButton);
+    buttons->addStretch();
+
+    auto* column = new QVBoxLayout(this);
+    column->addStretch();
+    column->addWidget(date);
+    column->addStretch();
+    column->addWidget(cashFloat);
+    column->addStretch();
+    column->addLayout(buttons);
+    column->addStretch();
+
+    m_openButton->setFocus();
+}
+
+void CashRegisterOpeningPage::_openCashRegister() {
+    // One request at a time: the button waits for the answer.
+    m_openButton->setEnabled(false);
+    const auto showFailure = [this](const AppError& error) {
+        SnackBarService::showError(this, error);
+        m_openButton->setEnabled(true);
+        m_openButton->setFocus();
+    };
+    try {
+        ApiService().getCashRegister(
+            this,
+            [this](CashRegister cashRegister) {
+                m_app.setCashRegisterNumber(cashRegisterNumber);
+                m_app.setCashRegister(std::move(cashRegister));
+                // The root screen moves on to the main window from here.
+                m_app.setCashRegisterOpen();
+            },
+            showFailure);
+    } catch (const AppError& error) {
+        showFailure(error);
+    }
 }

@@ -1,15 +1,49 @@
 #include "pages/home_page.h"
 
 #include "controllers/app_controller.h"
+#include "controllers/custom_tab_controller.h"
 #include "core/controller_registry.h"
+#include "services/vat_service.h"
+#include "wrappers/custom_scaffold.h"
 
 #include <QLabel>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
-HomePage::HomePage(ControllerRegistry& registry, QWidget* parent) : QWidget(parent) {
+namespace {
+
+QWidget* placeholderTab(const QString& title, const QString& objectName) {
+    auto* label = new QLabel(title);
+    label->setObjectName(objectName);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+} // namespace
+
+HomePage::HomePage(ControllerRegistry& registry, DialogController& dialogs, QWidget* parent)
+    : QWidget(parent), m_registry(registry), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("homePage"));
     // Dialogs opened from anywhere in the main window are opened over this stable handle.
     registry.get<AppController>().setHomeContext(this);
+    auto& tabs = registry.get<CustomTabController>();
+    tabs.setTabController(this);
+    VatService::populateVats(this);
+
+    QStackedWidget* switcher = tabs.tabController();
+    switcher->addWidget(createInvoiceEntryTab());
+    switcher->addWidget(createOrdersTab());
+
+    m_scaffold = new CustomScaffold(registry, dialogs, switcher, this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Caisse Korvell"), this), 0, Qt::AlignCenter);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+}
+
+QWidget* HomePage::createInvoiceEntryTab() {
+    return placeholderTab(QStringLiteral("Saisie de facture"), QStringLiteral("invoiceEntryTab"));
+}
+
+QWidget* HomePage::createOrdersTab() {
+    return placeholderTab(QStringLiteral("Commandes en attentes"), QStringLiteral("ordersTab"));
 }

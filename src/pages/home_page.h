@@ -3,10 +3,25 @@
 #include <QWidget>
 
 class ControllerRegistry;
+class CustomScaffold;
+class DialogController;
 
-// The main window's screen, shown once the day's cash register is open.
+// The main window's screen, shown once the day's cash register is open: the frame around the
+// two tabs, invoice entry (0) and orders board (1). Created once per run; it becomes
+// AppController.homeContext, owns the tab switcher and starts loading the VAT table.
 class HomePage : public QWidget {
     Q_OBJECT
 public:
-    explicit HomePage(ControllerRegistry& registry, QWidget* parent = nullptr);
+    HomePage(ControllerRegistry& registry, DialogController& dialogs, QWidget* parent = nullptr);
+
+    CustomScaffold* scaffold() const { return m_scaffold; }
+
+private:
+    // The two tab bodies, in tab order.
+    QWidget* createInvoiceEntryTab();
+    QWidget* createOrdersTab();
+
+    ControllerRegistry& m_registry;
+    DialogController& m_dialogs;
+    CustomScaffold* m_scaffold = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QWidget>
 
 namespace Theme {
 
@@ -65,6 +66,71 @@ QProgressBar {
 QProgressBar::chunk {
     background: %3;
 }
+QFrame#myMenuBar {
+    background: %1;
+}
+QFrame#myMenuBar QToolButton {
+    background: transparent;
+    color: %2;
+    border: none;
+    border-radius: 4px;
+    padding: 6px 14px;
+}
+QFrame#myMenuBar QToolButton:hover {
+    background: %3;
+}
+QFrame#myMenuBar QToolButton[selected="true"] {
+    background: white;
+    color: %1;
+}
+QFrame#myMenuBar QToolButton::menu-indicator {
+    image: none;
+    width: 0;
+}
+QMenu {
+    background: white;
+    border: 1px solid #e0e0e0;
+}
+QMenu::item {
+    padding: 6px 24px;
+}
+QMenu::item:selected {
+    background: %3;
+    color: white;
+}
+QPushButton[textButton="true"] {
+    background: transparent;
+    color: %1;
+    border: 2px solid transparent;
+    padding: 6px 12px;
+}
+QPushButton[textButton="true"]:focus {
+    border-color: %3;
+}
+QPushButton[largeButton="true"] {
+    color: white;
+    font-size: 20px;
+    padding: 20px;
+}
+QPushButton#cancelOpeningButton {
+    background: #e57373;
+    border-color: #e57373;
+}
+QPushButton#openCashRegisterButton {
+    background: %4;
+    border-color: %4;
+}
+QPushButton#openCashRegisterButton:focus, QPushButton#cancelOpeningButton:focus {
+    border-color: %3;
+}
+QPushButton:disabled {
+    background: #bdbdbd;
+    border-color: #bdbdbd;
+}
+QFrame#endOfDayContent {
+    background: #fff3e0;
+    border: none;
+}
 QScrollBar:vertical, QScrollBar:horizontal {
     background: transparent;
     border: none;
@@ -86,10 +152,17 @@ QScrollBar::add-page, QScrollBar::sub-page {
     background: transparent;
 }
 )")
-        .arg(primary().name(), onPrimary().name(), accent().name());
+        .arg(primary().name(), onPrimary().name(), accent().name(), success().name());
 }
 
 } // namespace
+
+void setText(QWidget& widget, int pixelSize, bool bold) {
+    QFont font = widget.font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    widget.setFont(font);
+}
 
 void apply(QApplication& application) {
     application.setPalette(palette());

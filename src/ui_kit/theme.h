@@ -3,6 +3,7 @@
 #include <QColor>
 
 class QApplication;
+class QWidget;
 
 // The look of the whole program: red with white and orange accents, white cards, a
 // translucent black scrollbar thumb and body text at 17 pixels.
@@ -16,6 +17,13 @@ QColor notFound();
 QColor success();
 
 inline constexpr int bodyTextPixelSize = 17;
+// The main window's header title.
+inline constexpr int headlinePixelSize = 32;
+// Dialog titles, block titles and the larger texts of the cash register screens.
+inline constexpr int titlePixelSize = 20;
+
+// Sets the widget's own text size (pixels) and weight, leaving the rest of its font as it is.
+void setText(QWidget& widget, int pixelSize, bool bold = false);
 
 // Palette, font and style sheet of the application; call once, before the first window.
 void apply(QApplication& application);

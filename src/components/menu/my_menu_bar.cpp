@@ -1,0 +1,88 @@
+#include "components/menu/my_menu_bar.h"
+
+#include "components/menu/menu_entry_builder.h"
+#include "controllers/custom_tab_controller.h"
+#include "controllers/dialogs_controller.h"
+#include "core/controller_registry.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+MyMenuBar::MyMenuBar(ControllerRegistry& registry, DialogController& dialogs, QWidget* parent)
+    : QFrame(parent), m_tabs(registry.get<CustomTabController>()), m_dialogs(dialogs) {
+    setObjectName(QStringLiteral("myMenuBar"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    _build();
+    connect(&m_tabs, &Observable::changed, this, &MyMenuBar::_build);
+}
+
+std::vector<MenuEntry> MyMenuBar::_getMenus() {
+    DialogController* dialogs = &m_dialogs;
+    const auto open = [dialogs](void (DialogController::*operation)()) {
+        return [dialogs, operation] { (dialogs->*operation)(); };
+    };
+    return {
+        MenuEntry::item(QStringLiteral("Fichier")),
+        MenuEntry::submenu(
+            QStringLiteral("Etapes de fin de journée"),
+            {
+                MenuEntry::item(QStringLiteral("Frais de caisse du jour"), open(&DialogController::showCostsDialog)),
+                MenuEntry::item(QStringLiteral("Journal des ventes"), open(&DialogController::showSalesJournalDialog)),
+                MenuEntry::item(QStringLiteral("Journal des règlements"),
+                                open(&DialogController::showPaymentJournalDialog)),
+                MenuEntry::item(QStringLiteral("Etat des crédits jour"), open(&DialogController::showDailyCreditDialog)),
+                MenuEntry::item(QStringLiteral("Remise en banque des règlements"),
+                                open(&DialogController::showBankPaymentDepositDialog)),
+                MenuEntry::item(QStringLiteral("Bordereau de remise en banque"),
+                                open(&DialogController::showBankPaymentTicketsDialog)),
+                MenuEntry::item(QStringLiteral("Saisie de la feuille de caisse"),
+                                open(&DialogController::showEditCashRegisterSheetDialog)),
+                MenuEntry::item(QStringLiteral("Edition de la feuille de caisse")),
+                MenuEntry::item(QStringLiteral("Remise des espèces"), open(&DialogController::showCashDeposit)),
+                MenuEntry::item(QStringLiteral("Bordereau de remise des espèces"),
+                                open(&DialogController::showCashDepositTicketDialog)),
+                MenuEntry::item(QStringLiteral("Etat des crédits"), open(&DialogController::showCreditDialog)),
+            }),
+        MenuEntry::item(QStringLiteral("Statut Caisse"), open(&DialogController::showCashRegisterStatusDialog)),
+    };
+}
+
+std::vector<MenuEntry> MyMenuBar::_getNavigations() {
+    CustomTabController* tabs = &m_tabs;
+    const std::optional<int> current = m_tabs.currentTab();
+    return {
+        MenuEntry::item(QStringLiteral("Saisie de facture"), [tabs] { tabs->navigateToInvoice(); },
+                        current == CustomTabController::invoiceTab),
+        MenuEntry::item(QStringLiteral("Commandes en attentes"), [tabs] { tabs->navigateToOrders(); },
+                        current == CustomTabController::ordersTab),
+    };
+}
+
+void MyMenuBar::_build() {
+    // The entries being replaced may be running the click that changed the tab: they leave
+    // once control is back in the event loop.
+    if (m_entries) {
+        m_entries->hide();
+        m_entries->deleteLater();
+        layout()->removeWidget(m_entries);
+    }
+    m_entries = new QWidget(this);
+    auto* row = new QHBoxLayout(m_entries);
+    row->setContentsMargins(4, 2, 4, 2);
+    MenuEntryBuilder::build(_getMenus(), *row, *m_entries);
+    row->addStretch();
+    MenuEntryBuilder::build(_getNavigations(), *row, *m_entries);
+    layout()->addWidget(m_entries);
+}
+
+QList<QToolButton*> MyMenuBar::entryButtons() const {
+    return m_entries->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QToolButton* MyMenuBar::entryButton(const QString& label) const {
+    for (QToolButton* button : entryButtons())
+        if (button->text() == label)
+            return button;
+    return nullptr;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QSize>
+
+class QDialog;
+class QWidget;
+
+// How the application's dialogs open: modally over a screen, without waiting for the result
+// (no nested event loop), and deleted once closed.
+namespace ModalDialog {
+
+// A share of the size of the window that holds `screen` (the whole screen when it is null).
+QSize shareOfWindow(const QWidget* screen, double widthShare, double heightShare);
+
+void open(QDialog& dialog);
+
+} // namespace ModalDialog
