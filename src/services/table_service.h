@@ -13,23 +13,26 @@ class ControllerRegistry;
 class FocusHandle;
 class QWidget;
 
+// What TableService::addNewLine adds.
+struct NewTableLine {
+    // A line of a saved pending invoice to rebuild; without it the line is fresh.
+    std::optional<InvoicePendingLine> invoicePendingLine;
+    // Whether the table's watchers are told.
+    bool notify = true;
+};
+
 // Builds the invoice grid's rows and cells, gives each line its keys, adds lines and carries
 // out the deletion of a line. Holds no state of its own: make one whenever it is needed. The
 // controllers are reached through the registry, and dialogs open over the main window
 // (AppController::homeContext).
 class TableService {
 public:
-    struct NewLine {
-        // A line of a saved pending invoice to rebuild; without it the line is fresh.
-        std::optional<InvoicePendingLine> invoicePendingLine;
-        // Whether the table's watchers are told.
-        bool notify = true;
-    };
+    using NewLine = NewTableLine;
 
     explicit TableService(ControllerRegistry& registry);
 
     // Appends one line (with the chosen client's rebate) and its row to the table and puts it at
-    // the end of the focus order. Returns the line added. Example: addNewLine({.notify = false}).
+    // the end of the focus order. Returns the line added. Example: addNewLine({.invoicePendingLine = std::nullopt, .notify = false}).
     ArticleLinePtr addNewLine(const NewLine& options = {});
 
     // The line rebuilt from `pendingLine` when there is one, otherwise a fresh line.
@@ -52,7 +55,8 @@ public:
     // line, the table is renumbered and its totals recomputed, an editable line is added when
     // the delete line ends the table, the focus order is rebuilt and the last line takes the
     // focus. A format error in the line's cells refuses the deletion with a message.
-    void insertDeleteLineAfterLine(const ArticleLinePtr& line);
+    // Returns whether the line was deleted.
+    bool insertDeleteLineAfterLine(const ArticleLinePtr& line);
 
     // The nine cells of a row, one builder per column, each parented to `row`.
     QWidget* _articleCodeField(const ArticleLinePtr& line, QWidget* row);

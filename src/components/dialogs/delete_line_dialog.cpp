@@ -1,0 +1,75 @@
+#include "components/dialogs/delete_line_dialog.h"
+
+#include "models/article_line.h"
+#include "ui_kit/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* coloredButton(const QString& text, const QColor& background, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-color: %1; }"
+                                         "QPushButton:focus { border-color: %2; }")
+                              .arg(background.name(), Theme::accent().name()));
+    return button;
+}
+
+QLabel* centred(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+DeleteLineDialog::DeleteLineDialog(const ArticleLine& line, QWidget* parent)
+    : QDialog(parent),
+      m_deleteButton(coloredButton(QStringLiteral("Supprimer la ligne"), Theme::error(), this)),
+      m_cancelButton(coloredButton(QStringLiteral("Annuler"), Theme::success(), this)) {
+    setWindowTitle(titleText);
+    setModal(true);
+    if (parent) {
+        const QSize window = parent->window()->size();
+        resize(window.width() / 2, window.height() / 5);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch(1);
+    layout->addWidget(centred(questionText, this));
+    layout->addSpacing(20);
+    layout->addWidget(centred(QStringLiteral("Article : ") + line.articleCodeBuffer.text() + QStringLiteral(" - ") +
+                                  line.articleNameBuffer.text(),
+                              this));
+    layout->addWidget(centred(QStringLiteral("Quantité : ") + line.quantityBuffer.text(), this));
+    layout->addWidget(centred(QStringLiteral("Prix : ") + line.unitPriceBuffer.text(), this));
+
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addStretch(1);
+    totalRow->addWidget(new QLabel(QStringLiteral("Total : "), this));
+    auto* total = new QLabel(line.totalPrice.value(), this);
+    total->setTextFormat(Qt::PlainText);
+    total->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(Theme::error().name()));
+    total->setObjectName(QStringLiteral("deleteLineTotal"));
+    totalRow->addWidget(total);
+    totalRow->addStretch(1);
+    layout->addLayout(totalRow);
+    layout->addStretch(1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_deleteButton);
+    buttons->addWidget(m_cancelButton);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    // Enter presses the focused button, and the focus starts on "Annuler" so that a stray
+    // Enter never deletes a line.
+    m_cancelButton->setFocus();
+    connect(m_deleteButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
