@@ -62,3 +62,9 @@ void CostsQueryDialog::choose(int row) {
     m_onChosen(m_catalogue[static_cast<std::size_t>(row)]);
     accept();
 }
+
+void CostsQueryDialog::done(int result) {
+    QDialog::done(result);
+    if (QWidget* beneath = parentWidget())
+        beneath->window()->activateWindow();
+}

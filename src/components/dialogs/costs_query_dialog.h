@@ -26,6 +26,9 @@ public:
 
     QListWidget* list() const { return m_list; }
 
+    // Closes and hands the keyboard back to the window beneath, whose input had the focus.
+    void done(int result) override;
+
 private:
     CostsQueryDialog(std::vector<Cost> catalogue, Chosen onChosen, QWidget* parent);
     void choose(int row);
