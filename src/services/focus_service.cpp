@@ -48,8 +48,12 @@ FocusHandle::KeyHandler FocusService::generateFocusOnKeyEventForList(QWidget* co
                 onEnter();
             break;
         case Qt::Key_Escape:
-            if (QDialog* dialog = dialogOf(context))
+            // Consumed once the dialog is closed: passed on, the dialog's own Escape would close
+            // it a second time and report its result twice.
+            if (QDialog* dialog = dialogOf(context)) {
                 dialog->reject();
+                return KeyResult::Handled;
+            }
             break;
         default:
             break;

@@ -17,10 +17,10 @@ public:
     //  - Up / Down: the focus moves to the previous / next entry (no wrap-around), then
     //    `redraw` runs so that the highlight follows;
     //  - Enter: `onEnter` runs;
-    //  - Escape: the dialog holding `context` is closed with the result false (rejected);
+    //  - Escape: the dialog holding `context` is closed, once, with the result false (rejected),
+    //    and the key is consumed;
     //  - F1 to F12: swallowed, so the main window's commands cannot run under the picker.
-    // Up, Down, Enter and Escape are reported as not handled after their action, like every
-    // other key.
+    // Up, Down and Enter are reported as not handled after their action, like every other key.
     static FocusHandle::KeyHandler generateFocusOnKeyEventForList(QWidget* context,
                                                                   std::vector<FocusHandle*> handles,
                                                                   std::function<void()> onEnter,

@@ -11,6 +11,7 @@
 #include "core/controller_registry.h"
 #include "core/number_text.h"
 #include "services/snackbar_service.h"
+#include "ui_kit/modal_dialog.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -269,7 +270,6 @@ void TableService::showDeleteDialog(const ArticleLinePtr& line, FocusHandle* ret
     if (tableLine->isEmpty())
         return;
     auto* dialog = new DeleteLineDialog(*tableLine, m_registry.get<AppController>().homeContext());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     ControllerRegistry* registry = &m_registry;
     const QPointer<FocusHandle> backTo = returnFocusTo;
     QObject::connect(dialog, &QDialog::finished, dialog, [registry, tableLine, backTo](int result) {
@@ -278,7 +278,7 @@ void TableService::showDeleteDialog(const ArticleLinePtr& line, FocusHandle* ret
         if (!deleted && backTo)
             backTo->requestFocus();
     });
-    dialog->open();
+    ModalDialog::open(*dialog);
 }
 
 bool TableService::insertDeleteLineAfterLine(const ArticleLinePtr& line) {

@@ -36,7 +36,11 @@ public:
             if (containsFocus(*m_widget))
                 m_widget->clearFocus();
         });
-        connect(qApp, &QApplication::focusChanged, this, [this] { m_handle->setHasFocus(containsFocus(*m_widget)); });
+        connect(qApp, &QApplication::focusChanged, this, [this] {
+            // The handle may go before the widget (its owner is destroyed first).
+            if (m_handle)
+                m_handle->setHasFocus(containsFocus(*m_widget));
+        });
         applyPendingRequest();
     }
     ~FocusBinding() override {

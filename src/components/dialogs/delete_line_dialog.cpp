@@ -1,6 +1,7 @@
 #include "components/dialogs/delete_line_dialog.h"
 
 #include "models/article_line.h"
+#include "ui_kit/modal_dialog.h"
 #include "ui_kit/theme.h"
 
 #include <QHBoxLayout>
@@ -33,10 +34,7 @@ DeleteLineDialog::DeleteLineDialog(const ArticleLine& line, QWidget* parent)
       m_cancelButton(coloredButton(QStringLiteral("Annuler"), Theme::success(), this)) {
     setWindowTitle(titleText);
     setModal(true);
-    if (parent) {
-        const QSize window = parent->window()->size();
-        resize(window.width() / 2, window.height() / 5);
-    }
+    resize(ModalDialog::shareOfWindow(parent, 0.5, 0.2));
 
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
