@@ -5,6 +5,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
+class ArticleLine;
+class ArticleSearch;
 class ClientSearch;
 class ControllerRegistry;
 struct Client;
@@ -46,6 +50,20 @@ public:
     void _handleClientChosen(const Client& client);
     // The client search of this controller, made on first use.
     ClientSearch& clientSearch();
+
+    // Article search of the invoice grid (the work is ArticleSearch's, services/article_search.h):
+    // `query` is the text of the line's code or name cell. Its picker opens by the search rule
+    // below.
+    void showArticleDialog(const QString& query, const std::shared_ptr<ArticleLine>& line);
+    // "Un Article est obligatoire", over the screen context; Enter closes it.
+    void showArticleNeededDialog();
+    // Where typing goes on after an article was chosen for `line`.
+    void _handleArticleChosen(ArticleLine& line);
+    // The article search of this controller, made on first use.
+    ArticleSearch& articleSearch();
+    // The dialog controller of the root screen that holds `screen` (found going up from it);
+    // null outside one.
+    static DialogController* of(const QWidget* screen);
 
 private:
     // Menu rule: the screen context becomes the main window's handle (the menu exists only

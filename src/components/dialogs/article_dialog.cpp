@@ -1,0 +1,71 @@
+#include "components/dialogs/article_dialog.h"
+
+#include "api/api_service.h"
+#include "controllers/app_controller.h"
+#include "controllers/table_controller.h"
+#include "core/controller_registry.h"
+#include "core/number_text.h"
+#include "services/snackbar_service.h"
+
+namespace {
+
+QStringList entryTexts(const std::vector<Article>& articles) {
+    QStringList texts;
+    for (const Article& article : articles)
+        texts << ArticleDialog::entryText(article);
+    return texts;
+}
+
+} // namespace
+
+ArticleDialog::ArticleDialog(ControllerRegistry& registry, std::vector<Article> articles, ArticleLinePtr line,
+                             QWidget* screen)
+    : ListPickerDialog(QStringLiteral("Articles"), entryTexts(articles), screen), m_registry(registry),
+      m_articles(std::move(articles)), m_line(std::move(line)) {}
+
+QString ArticleDialog::entryText(const Article& article) { return article.code + QStringLiteral(" - ") + article.name; }
+
+void ArticleDialog::_selectArticle(const Article& article) {
+    if (m_choosing)
+        return;
+    m_choosing = true;
+    _setLoading(true);
+    const auto failed = [this](const AppError& error) {
+        m_choosing = false;
+        _setLoading(false);
+        SnackBarService::showError(this, error);
+        accept();
+    };
+    try {
+        ApiService().getArticle(
+            this, NumberText::parseInteger(article.id),
+            [this, failed](std::optional<Article> fetched) {
+                m_choosing = false;
+                _setLoading(false);
+                if (!fetched)
+                    return; // no longer in the catalogue: another entry may be chosen
+                try {
+                    m_registry.get<TableController>().updateLine(*m_line, *fetched);
+                } catch (const AppError& error) {
+                    failed(error);
+                    return;
+                }
+                accept();
+            },
+            failed);
+    } catch (const AppError& error) {
+        failed(error);
+    }
+}
+
+void ArticleDialog::done(int result) {
+    // Closed (Escape) while the chosen article was on its way: that answer will not come back
+    // here, so the progress bar must not stay on.
+    if (m_choosing) {
+        m_choosing = false;
+        _setLoading(false);
+    }
+    ListPickerDialog::done(result);
+}
+
+void ArticleDialog::_setLoading(bool loading) { m_registry.get<AppController>().setLoading(loading); }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "models/article.h"
+#include "models/article_line.h"
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+class ControllerRegistry;
+class QWidget;
+
+// The article search of the invoice grid, from a line's code or name cell: a short pause, then
+// the server's matches. No match tells the cashier and puts the focus back in the line's code
+// cell; one match is fetched again by its id and fills the line while the focus goes on to the
+// quantity; several open the article picker. The article put in a line is always the one
+// fetched by its id, never the search's list entry.
+//
+// Searches are independent: one started while another is still waiting does not cancel it.
+class ArticleSearch : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds defaultDelay{200};
+    static inline const QString noMatchText = QStringLiteral("Aucun article correspondant");
+
+    using ScreenRule = std::function<QWidget*()>;
+
+    // `messageScreen` gives the screen whose message bar tells the cashier; `pickerScreen` the
+    // screen the picker opens over (the dialog controller's rule for search lists, asked only
+    // when the picker opens).
+    ArticleSearch(ControllerRegistry& registry, ScreenRule messageScreen, ScreenRule pickerScreen,
+                  QObject* parent = nullptr);
+
+    // The pause before the request is sent; tests shorten it.
+    void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
+
+    void search(const QString& query, const ArticleLinePtr& line);
+
+    // Where typing goes on after a choice: the quantity cell once the line shows an article
+    // code or name, otherwise its article code cell.
+    static void handleArticleChosen(ArticleLine& line);
+
+private:
+    void _send(const QString& query, const std::weak_ptr<ArticleLine>& line);
+    void _onMatches(const std::vector<Article>& articles, const ArticleLinePtr& line);
+    void _fetchAndFill(const Article& article, const ArticleLinePtr& line);
+    void _openPicker(std::vector<Article> articles, const ArticleLinePtr& line);
+    void _setLoading(bool loading);
+
+    ControllerRegistry& m_registry;
+    ScreenRule m_messageScreen;
+    ScreenRule m_pickerScreen;
+    std::chrono::milliseconds m_delay = defaultDelay;
+};

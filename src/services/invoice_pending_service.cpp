@@ -1,0 +1,120 @@
+#include "services/invoice_pending_service.h"
+
+#include "api/api_service.h"
+#include "controllers/app_controller.h"
+#include "controllers/client_controller.h"
+#include "controllers/invoice_comment_controller.h"
+#include "controllers/table_controller.h"
+#include "core/app_error.h"
+#include "core/controller_registry.h"
+#include "core/number_text.h"
+#include "services/client_check.h"
+#include "services/snackbar_service.h"
+
+InvoicePendingService::InvoicePendingService(ControllerRegistry& registry) : m_registry(registry) {
+    // ClientController tells its watchers when a client is chosen or a new invoice starts.
+    connect(&registry.get<ClientController>(), &Observable::changed, this, [this] { ++m_entryGeneration; });
+}
+
+void InvoicePendingService::updateInvoicePendingAndShowPayment(QWidget* context, bool showPayment) {
+    if (m_saving)
+        return;
+    const QPointer<QWidget> screen = context;
+    _createOrUpdateInvoicePending(
+        context,
+        [this, screen, showPayment](const InvoicePending& pending) {
+            if (showPayment && m_paymentChoice)
+                m_paymentChoice(screen, pending);
+        },
+        [screen](const AppError& error) { SnackBarService::showError(screen, error); });
+}
+
+OrderDTO InvoicePendingService::orderFromInvoiceEntry(ControllerRegistry& registry, qint64 clientId) {
+    OrderDTO dto;
+    dto.clientId = clientId;
+    for (const ArticleLinePtr& line : registry.get<TableController>().lines()) {
+        if (!line->articleId)
+            continue;
+        dto.items.push_back({*line->articleId, NumberText::parseInteger(line->quantityBuffer.text()),
+                             NumberText::parseNumber(line->unitPriceBuffer.text())});
+    }
+    if (dto.items.empty())
+        throw AppError(noArticleErrorText);
+    const ClientController& clients = registry.get<ClientController>();
+    if (clients.invoicePendingId() != 0)
+        dto.orderId = clients.invoicePendingId();
+    dto.comment = registry.get<InvoiceCommentController>().commentBuffer.text();
+    dto.dueDate = clients.dueDateBuffer.text();
+    return dto;
+}
+
+void InvoicePendingService::_createOrUpdateInvoicePending(QWidget* context, Saved onSaved, Failed onFailed) {
+    ClientController& clients = m_registry.get<ClientController>();
+    const Client* client = ClientCheck::isClientChosen(clients, context);
+    if (!client) {
+        onFailed(AppError(noClientErrorText));
+        return;
+    }
+    OrderDTO dto;
+    try {
+        dto = orderFromInvoiceEntry(m_registry, client->id);
+    } catch (const AppError& error) {
+        onFailed(error);
+        return;
+    }
+    m_saving = true;
+    m_registry.get<AppController>().setLoading(true);
+    if (clients.invoicePendingId() == 0)
+        _createInvoicePending(context, dto, std::move(onSaved), std::move(onFailed));
+    else
+        _updateInvoicePending(context, dto, clients.invoicePendingId(), std::move(onSaved), std::move(onFailed));
+}
+
+void InvoicePendingService::_createInvoicePending(QWidget* context, const OrderDTO& dto, Saved onSaved,
+                                                  Failed onFailed) {
+    // The created id is kept only for the entry that was saved: a new invoice started or a
+    // client chosen while the request waited is another entry.
+    const quint64 savedEntry = m_entryGeneration;
+    const auto remember = [this, savedEntry, onSaved = std::move(onSaved)](const InvoicePending& pending) {
+        ClientController& clients = m_registry.get<ClientController>();
+        if (m_entryGeneration == savedEntry && clients.invoicePendingId() == 0)
+            clients.setInvoicePendingId(pending.id);
+        onSaved(pending);
+    };
+    _send(context, createdText, [dto](ApiService& api, QObject* requestContext, ApiDone<InvoicePending> done,
+                                      ApiFailure failed) {
+        api.createInvoicePending(requestContext, dto, std::move(done), std::move(failed));
+    }, remember, std::move(onFailed));
+}
+
+void InvoicePendingService::_updateInvoicePending(QWidget* context, const OrderDTO& dto, qint64 id, Saved onSaved,
+                                                  Failed onFailed) {
+    _send(context, updatedText, [dto, id](ApiService& api, QObject* requestContext, ApiDone<InvoicePending> done,
+                                          ApiFailure failed) {
+        api.updateInvoicePending(requestContext, dto, id, std::move(done), std::move(failed));
+    }, std::move(onSaved), std::move(onFailed));
+}
+
+void InvoicePendingService::_send(QWidget* context, const QString& successText, const Request& request, Saved onSaved,
+                                  Failed onFailed) {
+    const QPointer<QWidget> screen = context;
+    const auto finish = [this] {
+        m_saving = false;
+        m_registry.get<AppController>().setLoading(false);
+    };
+    // A failure reads "Exception: " followed by the failure's own text form.
+    const auto fail = [finish, onFailed](const AppError& error) {
+        finish();
+        onFailed(AppError(error.toString()));
+    };
+    try {
+        ApiService api;
+        request(api, this, [finish, screen, successText, onSaved](InvoicePending pending) {
+            finish();
+            SnackBarService::showSuccess(screen, successText);
+            onSaved(pending);
+        }, fail);
+    } catch (const AppError& error) {
+        fail(error);
+    }
+}

@@ -1,0 +1,74 @@
+#include "components/cards/price_card.h"
+#include "controllers/table_controller.h"
+#include "services/vat_service.h"
+
+#include <QTest>
+
+namespace {
+
+const Vat kNormal{QStringLiteral("20.0"), QStringLiteral("1")};
+const Vat kReduced{QStringLiteral("5.5"), QStringLiteral("2")};
+const Vat kTen{QStringLiteral("10.0"), QStringLiteral("10")};
+
+using Rows = std::vector<PriceCard::Row>;
+
+// A line holding an article at `price` (quantity 1, no rebate).
+ArticleLinePtr lineAt(TableController& table, const QString& price, const Vat& vat) {
+    auto line = std::make_shared<ArticleLine>(table.nextLineId(), int(table.rows().size()));
+    line->updateFromArticle(Article{QStringLiteral("1"), QStringLiteral("Vis"), price, QStringLiteral("V1"), 1, vat});
+    table.addRow(std::make_shared<GridRow>(), line, false);
+    return line;
+}
+
+} // namespace
+
+class TestPriceCard : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { VatService::reset(); }
+
+    void emptyInvoiceShowsThreeZeroRows() {
+        VatService::setVats({kNormal, kReduced});
+        TableController table;
+        PriceCard card(table);
+        QCOMPARE(card.shownRows(), (Rows{{QStringLiteral("Hors Taxe"), QStringLiteral("0.00 €")},
+                                         {QStringLiteral("TVA"), QStringLiteral("0.00 €")},
+                                         {QStringLiteral("T.T.C"), QStringLiteral("0.00 €")}}));
+    }
+
+    // Before the first recomputation, lines alone change nothing on the card; once the totals
+    // are recomputed every rate of the VAT table has its row, 0.00 € for one no line uses.
+    void twoRatesAfterRecomputation() {
+        VatService::setVats({kNormal, kReduced});
+        TableController table;
+        PriceCard card(table);
+        lineAt(table, QStringLiteral("10.00"), kNormal);
+        lineAt(table, QStringLiteral("2.51"), kNormal);
+        QCOMPARE(card.shownRows().size(), std::size_t(3));
+        table.updatePrices();
+        QCOMPARE(card.shownRows(), (Rows{{QStringLiteral("Hors Taxe"), QStringLiteral("12.51 €")},
+                                         {QStringLiteral("1 (20.0 %)"), QStringLiteral("12.51 €")},
+                                         {QStringLiteral("2 (5.5 %)"), QStringLiteral("0.00 €")},
+                                         {QStringLiteral("TVA"), QStringLiteral("2.50 €")},
+                                         {QStringLiteral("1 (20.0 %)"), QStringLiteral("2.50 €")},
+                                         {QStringLiteral("2 (5.5 %)"), QStringLiteral("0.00 €")},
+                                         {QStringLiteral("T.T.C"), QStringLiteral("15.01 €")}}));
+        table.reset();
+        QCOMPARE(card.shownRows().size(), std::size_t(3));
+    }
+
+    void codesAreSortedAsTexts() {
+        VatTotals totals;
+        totals.append(kReduced, 2);
+        totals.append(kTen, 10);
+        totals.append(kNormal, 1);
+        QCOMPARE(PriceCard::getRowsForPriceCard(totals), (Rows{{QStringLiteral("1 (20.0 %)"), QStringLiteral("1.00 €")},
+                                                               {QStringLiteral("10 (10.0 %)"), QStringLiteral("10.00 €")},
+                                                               {QStringLiteral("2 (5.5 %)"), QStringLiteral("2.00 €")}}));
+        QCOMPARE(PriceCard::totalAmount(totals), 13.0);
+    }
+};
+
+QTEST_MAIN(TestPriceCard)
+#include "tst_price_card.moc"
