@@ -1,0 +1,119 @@
+#include "components/cards/client_search_card.h"
+
+#include "components/cards/client_value_text.h"
+#include "components/inputs/due_date_field.h"
+#include "components/inputs/store_dropdown.h"
+#include "controllers/client_controller.h"
+#include "core/controller_registry.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+// Shares of the window's width.
+constexpr double codeFieldShare = 0.10;
+constexpr double nameFieldShare = 0.15;
+constexpr double dueDateShare = 0.10;
+constexpr double storeDropdownShare = 0.09;
+
+int shareOf(const QWidget& widget, double share) { return qRound(widget.window()->width() * share); }
+
+} // namespace
+
+ClientSearchCard::ClientSearchCard(ControllerRegistry& registry, ClientSearchField::SearchAction search,
+                                   QWidget* parent)
+    : QFrame(parent), m_registry(registry), m_codeField(new ClientFieldCodeSearch(registry, search, this)),
+      m_nameField(new ClientFieldNameSearch(registry, search, this)), m_dueDateField(new DueDateField(registry, this)),
+      m_storeSlot(new QHBoxLayout), m_lastInvoiceDate(new QLabel(this)), m_lastPaymentDate(new QLabel(this)),
+      m_balance(new QLabel(this)) {
+    setObjectName(QStringLiteral("clientSearchCard"));
+    setFrameShape(QFrame::StyledPanel);
+
+    auto* clientGroup = new QHBoxLayout;
+    clientGroup->addWidget(new QLabel(QStringLiteral("Client: "), this));
+    clientGroup->addWidget(m_codeField);
+    clientGroup->addWidget(m_nameField);
+    clientGroup->addStretch(1);
+    m_storeSlot->setContentsMargins(0, 0, 0, 0);
+
+    auto* firstRow = new QHBoxLayout;
+    firstRow->addLayout(clientGroup, 2);
+    firstRow->addLayout(m_storeSlot, 1);
+    firstRow->addWidget(new QLabel(QStringLiteral("Date d'échéance :"), this));
+    firstRow->addWidget(m_dueDateField);
+
+    m_balance->setObjectName(QStringLiteral("clientBalance"));
+    QFont bold = m_balance->font();
+    bold.setBold(true);
+    m_balance->setFont(bold);
+    auto* secondRow = new QHBoxLayout;
+    secondRow->addWidget(new QLabel(QStringLiteral("Dernière facture: "), this));
+    secondRow->addWidget(m_lastInvoiceDate);
+    secondRow->addSpacing(20);
+    secondRow->addWidget(new QLabel(QStringLiteral("Dernier règlement: "), this));
+    secondRow->addWidget(m_lastPaymentDate);
+    secondRow->addStretch(1);
+    secondRow->addWidget(new QLabel(QStringLiteral("Solde:"), this));
+    secondRow->addWidget(m_balance);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(firstRow);
+    layout->addLayout(secondRow);
+
+    connect(&registry.get<ClientController>(), &Observable::changed, this, &ClientSearchCard::showClient);
+    showClient();
+}
+
+void ClientSearchCard::showClient() {
+    const std::optional<Client>& client = m_registry.get<ClientController>().client();
+    m_lastInvoiceDate->setText(clientValueText(client ? client->lastInvoiceDate : std::nullopt));
+    m_lastPaymentDate->setText(clientValueText(client ? client->lastPaymentDate : std::nullopt));
+    m_balance->setText(QStringLiteral(" ") + (client ? client->balance : QStringLiteral("-")) + QStringLiteral(" €"));
+    rebuildStoreRow();
+}
+
+void ClientSearchCard::rebuildStoreRow() {
+    // Rebuilt after every client choice, so the dropdown starts again on the first store.
+    delete m_storeRow;
+    m_storeRow = nullptr;
+    m_storeDropdown = nullptr;
+    if (!m_registry.get<ClientController>().client())
+        return;
+    m_storeRow = new QWidget(this);
+    auto* row = new QHBoxLayout(m_storeRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("Magasin :"), m_storeRow));
+    m_storeDropdown = new DropdownStore(m_registry, m_storeRow);
+    row->addWidget(m_storeDropdown);
+    row->addStretch(1);
+    m_storeSlot->addWidget(m_storeRow);
+    m_storeDropdown->setShownWidth(shareOf(*this, storeDropdownShare));
+}
+
+void ClientSearchCard::applyWindowShares() {
+    m_codeField->setFixedWidth(shareOf(*this, codeFieldShare));
+    m_nameField->setFixedWidth(shareOf(*this, nameFieldShare));
+    m_dueDateField->setFixedWidth(shareOf(*this, dueDateShare));
+    if (m_storeDropdown)
+        m_storeDropdown->setShownWidth(shareOf(*this, storeDropdownShare));
+}
+
+void ClientSearchCard::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    if (m_watchedWindow != window()) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
+    applyWindowShares();
+}
+
+bool ClientSearchCard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
+        applyWindowShares();
+    return QFrame::eventFilter(watched, event);
+}

@@ -1,0 +1,21 @@
+#include "wrappers/client_side.h"
+
+#include "components/cards/client_description_card.h"
+
+#include <QVBoxLayout>
+
+ClientSide::ClientSide(ControllerRegistry& registry, QWidget* parent)
+    : QScrollArea(parent), m_unpaidInvoicesPlace(new QVBoxLayout), m_priceCardPlace(new QVBoxLayout) {
+    setObjectName(QStringLiteral("clientSide"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    auto* column = new QWidget(this);
+    m_descriptionCard = new ClientDescriptionCard(registry, column);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_descriptionCard);
+    layout->addLayout(m_unpaidInvoicesPlace);
+    layout->addLayout(m_priceCardPlace);
+    layout->addStretch(1);
+    setWidget(column);
+}

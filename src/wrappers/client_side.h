@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QScrollArea>
+
+class ClientDescriptionCard;
+class ControllerRegistry;
+class QVBoxLayout;
+
+// The side column of the invoice tab, scrolling, from top to bottom: the chosen client's
+// details, then the place of the client's unpaid invoices card (shown while a client is
+// chosen) and the place of the price panel. Those two cards come with the payments and the
+// invoice-totals work; each goes into its own layout below.
+class ClientSide : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ClientSide(ControllerRegistry& registry, QWidget* parent = nullptr);
+
+    ClientDescriptionCard* descriptionCard() const { return m_descriptionCard; }
+    // Where UnpaidInvoiceCard goes.
+    QVBoxLayout* unpaidInvoicesPlace() const { return m_unpaidInvoicesPlace; }
+    // Where PriceCard goes.
+    QVBoxLayout* priceCardPlace() const { return m_priceCardPlace; }
+
+private:
+    ClientDescriptionCard* m_descriptionCard;
+    QVBoxLayout* m_unpaidInvoicesPlace;
+    QVBoxLayout* m_priceCardPlace;
+};

@@ -1,0 +1,41 @@
+#include "wrappers/new_invoice.h"
+
+#include "components/cards/client_search_card.h"
+#include "components/tables/main_table.h"
+#include "controllers/dialogs_controller.h"
+#include "controllers/focus_controller.h"
+#include "core/controller_registry.h"
+#include "wrappers/client_side.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+// Shares of the width: the grid column and the side column.
+constexpr int gridColumnShare = 4;
+constexpr int sideColumnShare = 1;
+
+} // namespace
+
+NewInvoice::NewInvoice(ControllerRegistry& registry, DialogController& dialogs, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("newInvoice"));
+    m_clientSearchCard = new ClientSearchCard(
+        registry, [&dialogs](const QString& query, const QString& origin) { dialogs.showClientDialog(query, origin); },
+        this);
+    m_mainTable = new MainTable(registry, this);
+    m_clientSide = new ClientSide(registry, this);
+
+    auto* gridColumn = new QVBoxLayout;
+    gridColumn->setSpacing(10);
+    gridColumn->addWidget(m_clientSearchCard);
+    gridColumn->addWidget(m_mainTable, 1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setAlignment(Qt::AlignTop);
+    layout->addLayout(gridColumn, gridColumnShare);
+    layout->addWidget(m_clientSide, sideColumnShare);
+
+    registry.get<FocusController>().clientCodeFocus().requestFocus();
+}
