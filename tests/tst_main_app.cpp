@@ -11,7 +11,7 @@
 #include "services/snackbar_service.h"
 #include "support/test_env.h"
 
-#include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -75,7 +75,7 @@ private Q_SLOTS:
         auto* opening = qobject_cast<CashRegisterOpeningPage*>(app.window.rootWidget());
         QVERIFY(opening);
         QVERIFY(opening->isVisible());
-        QCOMPARE(opening->findChild<QLabel*>()->text(), QStringLiteral("Ouverture de caisse"));
+        QCOMPARE(opening->openButton()->text(), QStringLiteral("Ouvrir la caisse"));
         QTRY_VERIFY(!login);
 
         QVERIFY(!app.appController().homeContext());

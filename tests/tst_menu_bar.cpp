@@ -1,0 +1,238 @@
+#include "components/dialogs/cash_register_status_dialog.h"
+#include "components/dialogs/end_of_day_dialog.h"
+#include "components/menu/my_menu_bar.h"
+#include "controllers/app_controller.h"
+#include "controllers/custom_tab_controller.h"
+#include "controllers/dialogs_controller.h"
+#include "controllers/token_controller.h"
+#include "core/key_value_store.h"
+#include "pages/home_page.h"
+#include "services/vat_service.h"
+#include "support/fake_back_office.h"
+#include "support/key_helpers.h"
+#include "support/main_window_fixture.h"
+#include "support/test_env.h"
+#include "wrappers/custom_scaffold.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+const QStringList endOfDayEntries{
+    QStringLiteral("Frais de caisse du jour"),
+    QStringLiteral("Journal des ventes"),
+    QStringLiteral("Journal des règlements"),
+    QStringLiteral("Etat des crédits jour"),
+    QStringLiteral("Remise en banque des règlements"),
+    QStringLiteral("Bordereau de remise en banque"),
+    QStringLiteral("Saisie de la feuille de caisse"),
+    QStringLiteral("Edition de la feuille de caisse"),
+    QStringLiteral("Remise des espèces"),
+    QStringLiteral("Bordereau de remise des espèces"),
+    QStringLiteral("Etat des crédits"),
+};
+
+template <typename Button>
+QStringList texts(const QList<Button*>& buttons) {
+    QStringList result;
+    for (const Button* button : buttons)
+        result << button->text();
+    return result;
+}
+
+QStringList texts(const QList<QAction*>& actions) {
+    QStringList result;
+    for (const QAction* action : actions)
+        result << action->text();
+    return result;
+}
+
+// The dialogs the menu opened and that are still open.
+template <typename Dialog>
+QList<Dialog*> openDialogs() {
+    QList<Dialog*> open;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && dialog->isVisible())
+            open << dialog;
+    return open;
+}
+
+} // namespace
+
+class MenuBarTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        TestEnv::isolateKeyValueStore();
+        m_backOffice = std::make_unique<FakeBackOffice>();
+    }
+
+    void init() {
+        m_backOffice->loadEnv();
+        MainWindowFixture::scriptOpening(*m_backOffice);
+        KeyValueStore::instance().clear();
+        TokenController::resetInstance();
+        VatService::reset();
+        m_main = std::make_unique<MainWindow>();
+        QVERIFY(m_main->openCashRegister());
+    }
+
+    void cleanup() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(widget))
+                delete widget;
+        m_main.reset();
+    }
+
+    void theEntriesComeInOrder() {
+        MyMenuBar& bar = *m_main->scaffold().menuBar();
+        QCOMPARE(texts(bar.entryButtons()),
+                 (QStringList{QStringLiteral("Fichier"), QStringLiteral("Etapes de fin de journée"),
+                              QStringLiteral("Statut Caisse"), QStringLiteral("Saisie de facture"),
+                              QStringLiteral("Commandes en attentes")}));
+        QMenu* endOfDay = bar.entryButton(QStringLiteral("Etapes de fin de journée"))->menu();
+        QVERIFY(endOfDay);
+        QCOMPARE(texts(endOfDay->actions()), endOfDayEntries);
+        QVERIFY(!bar.entryButton(QStringLiteral("Fichier"))->menu());
+    }
+
+    void theNavigationEntriesStayAtTheRightEdge_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 1100;
+        QTest::newRow("wide") << 1800;
+    }
+    void theNavigationEntriesStayAtTheRightEdge() {
+        QFETCH(int, width);
+        m_main->window.resize(width, 800);
+        MyMenuBar& bar = *m_main->scaffold().menuBar();
+        QToolButton* orders = bar.entryButton(QStringLiteral("Commandes en attentes"));
+        QToolButton* status = bar.entryButton(QStringLiteral("Statut Caisse"));
+        QTRY_COMPARE(bar.width(), width);
+        const int ordersRight = orders->mapTo(&bar, QPoint(orders->width(), 0)).x();
+        QVERIFY2(bar.width() - ordersRight <= 10, qPrintable(QString::number(bar.width() - ordersRight)));
+        QVERIFY(status->mapTo(&bar, QPoint(status->width(), 0)).x() <
+                bar.entryButton(QStringLiteral("Saisie de facture"))->mapTo(&bar, QPoint()).x());
+    }
+
+    void navigationSwitchesTabsAndMovesTheSelectedLook() {
+        auto& tabs = m_main->registry.get<CustomTabController>();
+        const auto selected = [this](const QString& label) {
+            return m_main->scaffold().menuBar()->entryButton(label)->property("selected").toBool();
+        };
+        const QString invoice = QStringLiteral("Saisie de facture");
+        const QString orders = QStringLiteral("Commandes en attentes");
+        QVERIFY(selected(invoice));
+        QVERIFY(!selected(orders));
+
+        QTest::mouseClick(m_main->scaffold().menuBar()->entryButton(orders), Qt::LeftButton);
+        QCOMPARE(tabs.currentTab(), CustomTabController::ordersTab);
+        QCOMPARE(tabs.tabController()->currentWidget()->objectName(), QStringLiteral("ordersTab"));
+        QVERIFY(selected(orders));
+        QVERIFY(!selected(invoice));
+
+        QTest::mouseClick(m_main->scaffold().menuBar()->entryButton(orders), Qt::LeftButton);
+        QCOMPARE(tabs.currentTab(), CustomTabController::ordersTab);
+        QVERIFY(selected(orders));
+
+        QTest::mouseClick(m_main->scaffold().menuBar()->entryButton(invoice), Qt::LeftButton);
+        QCOMPARE(tabs.currentTab(), CustomTabController::invoiceTab);
+        QVERIFY(selected(invoice));
+        QVERIFY(!selected(orders));
+        // The replaced entries go once the click is over.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(m_main->scaffold().menuBar()->entryButtons().size(), 5);
+    }
+
+    void endOfDayEntriesOpenTheirDocument_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("saveCloses");
+        QTest::newRow("sales journal") << QStringLiteral("Journal des ventes") << QStringLiteral("Journal des ventes") << false;
+        QTest::newRow("payment journal")
+            << QStringLiteral("Journal des règlements") << QStringLiteral("Journal des règlements") << false;
+        QTest::newRow("daily credit")
+            << QStringLiteral("Etat des crédits jour") << QStringLiteral("Etat des credits du jour") << false;
+        QTest::newRow("bank deposit") << QStringLiteral("Remise en banque des règlements")
+                                      << QStringLiteral("Remise en banque des règlements") << false;
+        QTest::newRow("bank slip") << QStringLiteral("Bordereau de remise en banque")
+                                   << QStringLiteral("Bordereau de remise en banque") << false;
+        QTest::newRow("cash sheet") << QStringLiteral("Saisie de la feuille de caisse")
+                                    << QStringLiteral("Saisie de la feuille de caisse") << true;
+        QTest::newRow("cash deposit") << QStringLiteral("Remise des espèces") << QStringLiteral("Remise des espèces")
+                                      << false;
+        QTest::newRow("cash slip") << QStringLiteral("Bordereau de remise des espèces")
+                                   << QStringLiteral("Bordereau de remise des espèces") << false;
+        QTest::newRow("credit") << QStringLiteral("Etat des crédits") << QStringLiteral("Etat des credits") << false;
+    }
+    void endOfDayEntriesOpenTheirDocument() {
+        QFETCH(QString, entry);
+        QFETCH(QString, title);
+        QFETCH(bool, saveCloses);
+
+        EndOfDayDialog* dialog = chooseEndOfDayEntry(entry);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), title);
+        QCOMPARE(dialog->windowTitle(), title);
+        QCOMPARE(dialog->parentWidget(), &m_main->home());
+        QVERIFY(dialog->isModal());
+        QCOMPARE(m_main->window.dialogs().screenContext(), &m_main->home());
+        QCOMPARE(texts(dialog->findChildren<QPushButton*>()),
+                 (QStringList{QStringLiteral("Annuler"), QStringLiteral("Enregistrer")}));
+
+        QPointer<EndOfDayDialog> watched = dialog;
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QCOMPARE(!watched || !watched->isVisible(), saveCloses);
+        if (watched && watched->isVisible()) {
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+            QTRY_VERIFY(!watched);
+        }
+
+        // Escape closes it too, and goes no further than the dialog.
+        dialog = chooseEndOfDayEntry(entry);
+        QVERIFY(dialog);
+        watched = dialog;
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!watched);
+    }
+
+    void theEntriesWithoutActionOpenNothing() {
+        MyMenuBar& bar = *m_main->scaffold().menuBar();
+        QTest::mouseClick(bar.entryButton(QStringLiteral("Fichier")), Qt::LeftButton);
+        QMenu* endOfDay = bar.entryButton(QStringLiteral("Etapes de fin de journée"))->menu();
+        endOfDay->actions().at(endOfDayEntries.indexOf(QStringLiteral("Edition de la feuille de caisse")))->trigger();
+        QCOMPARE(openDialogs<QDialog>().size(), 0);
+    }
+
+    void statutCaisseOpensTheStatusOverTheMainWindow() {
+        MyMenuBar& bar = *m_main->scaffold().menuBar();
+        QTest::mouseClick(bar.entryButton(QStringLiteral("Statut Caisse")), Qt::LeftButton);
+        const auto dialogs = openDialogs<CashRegisterStatusDialog>();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs.first()->parentWidget(), &m_main->home());
+        QVERIFY(dialogs.first()->isModal());
+    }
+
+private:
+    EndOfDayDialog* chooseEndOfDayEntry(const QString& entry) {
+        QMenu* endOfDay = m_main->scaffold().menuBar()->entryButton(QStringLiteral("Etapes de fin de journée"))->menu();
+        endOfDay->actions().at(endOfDayEntries.indexOf(entry))->trigger();
+        const auto open = openDialogs<EndOfDayDialog>();
+        return open.size() == 1 ? open.first() : nullptr;
+    }
+
+    std::unique_ptr<FakeBackOffice> m_backOffice;
+    std::unique_ptr<MainWindow> m_main;
+};
+
+QTEST_MAIN(MenuBarTest)
+#include "tst_menu_bar.moc"
