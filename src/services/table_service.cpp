@@ -6,6 +6,7 @@
 #include "components/tables/invoice_grid_row.h"
 #include "controllers/app_controller.h"
 #include "controllers/client_controller.h"
+#include "controllers/dialogs_controller.h"
 #include "controllers/focus_controller.h"
 #include "core/app_error.h"
 #include "core/controller_registry.h"
@@ -281,7 +282,7 @@ void TableService::showDeleteDialog(const ArticleLinePtr& line, FocusHandle* ret
     ModalDialog::open(*dialog);
 }
 
-bool TableService::insertDeleteLineAfterLine(const ArticleLinePtr& line) {
+bool TableService::insertDeleteLineAfterLine(ArticleLinePtr line) {
     TableController& table = m_registry.get<TableController>();
     FocusController& focus = m_registry.get<FocusController>();
     QWidget* context = m_registry.get<AppController>().homeContext();
@@ -311,11 +312,11 @@ bool TableService::insertDeleteLineAfterLine(const ArticleLinePtr& line) {
 }
 
 void TableService::_showArticleDialog(const QString& query, const ArticleLinePtr& line) {
-    // The article search dialog is not part of the program yet; it takes over from here.
-    Q_UNUSED(query);
-    Q_UNUSED(line);
+    if (DialogController* dialogs = DialogController::of(m_registry.get<AppController>().homeContext()))
+        dialogs->showArticleDialog(query, line);
 }
 
 void TableService::_showArticleNeededDialog() {
-    // The "an article is required" notice is not part of the program yet; it shows from here.
+    if (DialogController* dialogs = DialogController::of(m_registry.get<AppController>().homeContext()))
+        dialogs->showArticleNeededDialog();
 }

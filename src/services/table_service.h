@@ -55,8 +55,9 @@ public:
     // line, the table is renumbered and its totals recomputed, an editable line is added when
     // the delete line ends the table, the focus order is rebuilt and the last line takes the
     // focus. A format error in the line's cells refuses the deletion with a message.
-    // Returns whether the line was deleted.
-    bool insertDeleteLineAfterLine(const ArticleLinePtr& line);
+    // Returns whether the line was deleted. Takes its own reference to the line: one that
+    // points into the table would move under it while rows are inserted.
+    bool insertDeleteLineAfterLine(ArticleLinePtr line);
 
     // The nine cells of a row, one builder per column, each parented to `row`.
     QWidget* _articleCodeField(const ArticleLinePtr& line, QWidget* row);

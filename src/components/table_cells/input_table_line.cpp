@@ -5,34 +5,71 @@
 #include "ui_kit/bindings.h"
 #include "ui_kit/theme.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QValidator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
-// Keeps the digits of whatever is typed or pasted ("12a" stays "12").
-class DigitsOnlyValidator : public QValidator {
-public:
-    using QValidator::QValidator;
+bool isDigits(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar character) { return character >= u'0' && character <= u'9'; });
+}
 
-    State validate(QString& input, int& position) const override {
-        QString digits;
-        int newPosition = 0;
-        for (int i = 0; i < input.size(); ++i) {
-            const QChar character = input.at(i);
-            if (character < u'0' || character > u'9')
-                continue;
-            digits.append(character);
-            if (i < position)
-                ++newPosition;
-        }
-        input = digits;
-        position = newPosition;
-        return Acceptable;
+// Lets only the characters 0 to 9 be typed ("12a" stays "12"); a paste brings its digits
+// alone. Keys are filtered rather than texts validated, so that a text set by the program is
+// shown and kept as it is: a saved line may come back with a negative quantity.
+class DigitsOnlyFilter : public QObject {
+public:
+    explicit DigitsOnlyFilter(QLineEdit* input) : QObject(input), m_input(input) {
+        input->installEventFilter(this);
+        input->setAcceptDrops(false);
+        input->setContextMenuPolicy(Qt::NoContextMenu);
     }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste)) {
+            QString digits = QGuiApplication::clipboard()->text();
+            digits.removeIf([](QChar character) { return character < u'0' || character > u'9'; });
+            m_input->insert(digits);
+            return true;
+        }
+        const QString text = key->text();
+        return !text.isEmpty() && text.front().isPrint() && !isDigits(text);
+    }
+
+private:
+    QLineEdit* m_input;
+};
+
+// Enter runs the cell's action whatever the validator thinks of the text: a message never
+// blocks it.
+class EnterKeyFilter : public QObject {
+public:
+    EnterKeyFilter(std::function<void()> onEnter, QObject* parent) : QObject(parent), m_onEnter(std::move(onEnter)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        m_onEnter();
+        return true;
+    }
+
+private:
+    std::function<void()> m_onEnter;
 };
 
 constexpr int messageHeight = 14;
@@ -55,7 +92,7 @@ InputTableLine::InputTableLine(const Options& options, QWidget* parent)
     m_input->setAlignment(options.alignment | Qt::AlignVCenter);
     m_input->setEnabled(options.enabled);
     if (options.digitsOnly)
-        m_input->setValidator(new DigitsOnlyValidator(m_input));
+        new DigitsOnlyFilter(m_input);
     if (!options.suffix.isEmpty()) {
         auto* suffix = new QLabel(options.suffix, this);
         suffix->setFont(bold);
@@ -81,7 +118,7 @@ InputTableLine::InputTableLine(const Options& options, QWidget* parent)
     if (!options.enabled)
         m_input->setFocusPolicy(Qt::NoFocus);
     if (options.onEnter)
-        connect(m_input, &QLineEdit::returnPressed, this, options.onEnter);
+        m_input->installEventFilter(new EnterKeyFilter(options.onEnter, m_input));
 }
 
 QString InputTableLine::message() const { return m_message->text(); }

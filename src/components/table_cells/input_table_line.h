@@ -23,7 +23,7 @@ public:
         FocusHandle* focus = nullptr;
         TextBuffer* buffer = nullptr;
         std::function<void()> onEnter;
-        // Only the characters 0 to 9 get in; anything else typed or pasted is dropped.
+        // Only the characters 0 to 9 can be typed or pasted in.
         bool digitsOnly = false;
         // The message to show for a text, empty when the text is valid.
         std::function<QString(const QString&)> validate;
