@@ -27,7 +27,9 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -183,6 +185,23 @@ private Q_SLOTS:
         QTRY_VERIFY(screen.firstCellHasFocus());
     }
 
+    void choosingAClientDropsTheInvoiceInProgress() {
+        InvoiceScreen& screen = *m_screen;
+        screen.dialogs._handleClientChosen(clientFrom(clientJson(1, "C1", "Alpha")));
+        auto& table = screen.registry.get<TableController>();
+        table.lines().front()->articleCodeBuffer.setText(QStringLiteral("ART-1"));
+        m_backOffice->answer("GET", clientsPath, 200, body(Json::array({clientJson(2, "C2", "Beta")})));
+        m_backOffice->answer("GET", clientPath(2), 200, body(clientJson(2, "C2", "Beta")));
+
+        screen.codeField().selectAll();
+        screen.searchFromCode(QStringLiteral("C2"));
+
+        QTRY_COMPARE(screen.clients().client()->code, QStringLiteral("C2"));
+        QCOMPARE(table.lines().size(), std::size_t(1));
+        QVERIFY(table.lines().front()->articleCodeBuffer.text().isEmpty());
+        QTRY_VERIFY(screen.firstCellHasFocus());
+    }
+
     void noMatchTellsTheCashierAndKeepsTheFieldUsed_data() {
         QTest::addColumn<bool>("fromNameField");
         QTest::newRow("code field") << false;
@@ -274,23 +293,23 @@ private Q_SLOTS:
         QCOMPARE(picker.windowTitle(), QStringLiteral("Clients"));
         QCOMPARE(picker.parentWidget(), &screen.window);
         QCOMPARE(screen.dialogs.screenContext(), &screen.window);
-        QCOMPARE(picker.entryCount(), 3);
-        QCOMPARE(picker.entry(0)->text(), QStringLiteral("C1 - Alpha - Lyon - 69002"));
+        QCOMPARE(picker.list()->count(), 3);
+        QCOMPARE(picker.list()->item(0)->text(), QStringLiteral("C1 - Alpha - Lyon - 69002"));
         // An absent zip code is left out.
-        QCOMPARE(picker.entry(2)->text(), QStringLiteral("C3 - Gamma - Lyon"));
-        QTRY_VERIFY(picker.entry(0)->hasFocus());
+        QCOMPARE(picker.list()->item(2)->text(), QStringLiteral("C3 - Gamma - Lyon"));
+        QTRY_VERIFY(picker.entryFocus(0)->hasFocus());
         QTRY_COMPARE(picker.highlightedEntry(), 0);
 
         const auto press = [&picker](Qt::Key key) { QTest::keyClick(picker.windowHandle(), key); };
         press(Qt::Key_Up);
         QCOMPARE(picker.highlightedEntry(), 0);
-        QVERIFY(picker.entry(0)->hasFocus());
+        QVERIFY(picker.entryFocus(0)->hasFocus());
         press(Qt::Key_Down);
         press(Qt::Key_Down);
         QCOMPARE(picker.highlightedEntry(), 2);
         press(Qt::Key_Down);
         QCOMPARE(picker.highlightedEntry(), 2);
-        QVERIFY(picker.entry(2)->hasFocus());
+        QVERIFY(picker.entryFocus(2)->hasFocus());
 
         // F5 stops at the entry: neither the picker nor the window under it sees it.
         KeyPressCounter pickerSees(picker, Qt::Key_F5);
@@ -299,8 +318,11 @@ private Q_SLOTS:
         QVERIFY(screen.picker());
         QCOMPARE(picker.highlightedEntry(), 2);
 
+        QSignalSpy closed(&picker, &QDialog::finished);
         press(Qt::Key_Escape);
         QTRY_VERIFY(!screen.picker());
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(closed.at(0).at(0).toInt(), int(QDialog::Rejected));
         QTRY_VERIFY(screen.codeField().hasFocus());
         QVERIFY(!screen.clients().client());
         QVERIFY(m_backOffice->requestsTo("GET", clientPath(2)).isEmpty());
@@ -319,10 +341,11 @@ private Q_SLOTS:
         screen.searchFromCode(QStringLiteral("C"));
         QTRY_VERIFY(screen.picker());
         ClientDialog* picker = screen.picker();
-        QTRY_VERIFY(picker->entry(0)->hasFocus());
+        QTRY_VERIFY(picker->entryFocus(0)->hasFocus());
 
         if (byClick) {
-            QTest::mouseClick(picker->entry(1), Qt::LeftButton);
+            QListWidget& list = *picker->list();
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
         } else {
             QTest::keyClick(picker->windowHandle(), Qt::Key_Down);
             QTest::keyClick(picker->windowHandle(), Qt::Key_Return);
@@ -344,7 +367,7 @@ private Q_SLOTS:
         screen.searchFromCode(QStringLiteral("C"));
         QTRY_VERIFY(screen.picker());
         ClientDialog* picker = screen.picker();
-        QTRY_VERIFY(picker->entry(0)->hasFocus());
+        QTRY_VERIFY(picker->entryFocus(0)->hasFocus());
 
         QTest::ignoreMessage(QtInfoMsg, "La ressource demandée n'a pas été trouvée");
         QTest::keyClick(picker->windowHandle(), Qt::Key_Return);
@@ -361,7 +384,7 @@ private Q_SLOTS:
         m_backOffice->answer("GET", clientPath(1), 500, R"({"detail": "Erreur interne"})");
         screen.searchFromCode(QStringLiteral("C"));
         QTRY_VERIFY(screen.picker());
-        QTRY_VERIFY(screen.picker()->entry(0)->hasFocus());
+        QTRY_VERIFY(screen.picker()->entryFocus(0)->hasFocus());
 
         QTest::ignoreMessage(QtWarningMsg, "Exception: Erreur interne");
         QTest::keyClick(screen.picker()->windowHandle(), Qt::Key_Return);
@@ -376,7 +399,7 @@ private Q_SLOTS:
         answerThreeClients();
         screen.searchFromCode(QStringLiteral("C"));
         QTRY_VERIFY(screen.picker());
-        QTRY_VERIFY(screen.picker()->entry(0)->hasFocus());
+        QTRY_VERIFY(screen.picker()->entryFocus(0)->hasFocus());
         m_backOffice->holdAnswers();
         QTest::keyClick(screen.picker()->windowHandle(), Qt::Key_Return);
         QTRY_COMPARE(m_backOffice->heldCount(), 1);
