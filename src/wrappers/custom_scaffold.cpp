@@ -1,9 +1,14 @@
 #include "wrappers/custom_scaffold.h"
 
+#include "components/dialogs/invoice_comment_dialog.h"
 #include "components/menu/my_menu_bar.h"
 #include "controllers/app_controller.h"
+#include "controllers/invoice_comment_controller.h"
 #include "core/controller_registry.h"
 #include "core/date_service.h"
+#include "listeners/barcode_keyboard_listener.h"
+#include "services/barcode_scan_service.h"
+#include "services/invoice_pending_service.h"
 #include "ui_kit/bindings.h"
 #include "ui_kit/theme.h"
 
@@ -73,7 +78,8 @@ private:
 
 CustomScaffold::CustomScaffold(ControllerRegistry& registry, DialogController& dialogs, QWidget* body,
                                QWidget* parent)
-    : QWidget(parent), m_app(registry.get<AppController>()) {
+    : QWidget(parent), m_registry(registry), m_app(registry.get<AppController>()),
+      m_invoiceCommands(_invoiceEntryCommands()) {
     setObjectName(QStringLiteral("customScaffold"));
     setAutoFillBackground(true);
     m_menuBar = new MyMenuBar(registry, dialogs, this);
@@ -95,8 +101,22 @@ CustomScaffold::CustomScaffold(ControllerRegistry& registry, DialogController& d
     connect(&m_app, &Observable::changed, this, &CustomScaffold::_followLoading);
 
     _installWindowKeys();
-    // The barcode scanner listener wraps the whole frame here, handing each completed code to
-    // _handleScannerCode.
+    m_barcodeListener = new BarcodeKeyboardListener([this](const QString& code) { _handleScannerCode(code); }, this);
+}
+
+InvoiceCommands CustomScaffold::_invoiceEntryCommands() {
+    ControllerRegistry* registry = &m_registry;
+    AppController* app = &m_app;
+    return InvoiceCommands{
+        .showWaitingInvoiceDialog = {},
+        .showInvoiceCommentDialog =
+            [registry, app] { InvoiceCommentDialog::open(registry->get<InvoiceCommentController>(), app->homeContext()); },
+        .updateInvoicePendingAndShowPayment =
+            [registry, app](bool showPayment) {
+                registry->get<InvoicePendingService>().updateInvoicePendingAndShowPayment(app->homeContext(),
+                                                                                          showPayment);
+            },
+    };
 }
 
 CustomScaffold::~CustomScaffold() = default;
@@ -203,4 +223,4 @@ std::function<void()> CustomScaffold::actionForKey(int key) {
     }
 }
 
-void CustomScaffold::_handleScannerCode(const QString&) {}
+void CustomScaffold::_handleScannerCode(const QString& code) { BarcodeScanService(m_registry).addScannedArticle(this, code); }

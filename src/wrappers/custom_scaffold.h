@@ -8,6 +8,7 @@
 #include <memory>
 
 class AppController;
+class BarcodeKeyboardListener;
 class ControllerRegistry;
 class DialogController;
 class MyMenuBar;
@@ -48,6 +49,7 @@ public:
     QLabel* titleLabel() const { return m_title; }
     QLabel* weekAndDateLabel() const { return m_weekAndDate; }
     QProgressBar* progressBar() const { return m_progressBar; }
+    BarcodeKeyboardListener& barcodeListener() const { return *m_barcodeListener; }
 
     static QString headerTitle(const AppController& app);
     static QString weekAndDate(const QDate& today);
@@ -64,8 +66,13 @@ private:
     // Every code the barcode scanner completes within the frame lands here.
     void _handleScannerCode(const QString& code);
 
+    // F6: the comment dialog; F9 and F12: the pending invoice save. F4 comes with the pickers.
+    InvoiceCommands _invoiceEntryCommands();
+
+    ControllerRegistry& m_registry;
     AppController& m_app;
     InvoiceCommands m_invoiceCommands;
+    BarcodeKeyboardListener* m_barcodeListener = nullptr;
     MyMenuBar* m_menuBar = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_weekAndDate = nullptr;

@@ -1,0 +1,218 @@
+#include "app/main_app.h"
+#include "controllers/app_controller.h"
+#include "controllers/client_controller.h"
+#include "controllers/invoice_comment_controller.h"
+#include "controllers/table_controller.h"
+#include "controllers/token_controller.h"
+#include "core/key_value_store.h"
+#include "models/client.h"
+#include "pages/home_page.h"
+#include "services/invoice_pending_service.h"
+#include "services/table_service.h"
+#include "services/vat_service.h"
+#include "support/fake_back_office.h"
+#include "support/key_helpers.h"
+#include "support/main_window_fixture.h"
+#include "support/test_env.h"
+#include "ui_kit/snack_bar.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString createPath = QStringLiteral("/api/invoices-pending/");
+QString updatePath(int id) { return createPath + QString::number(id); }
+
+QByteArray pendingBody(int id) {
+    return QByteArray::fromStdString(Json{{"id", id},
+                                          {"client_id", 7},
+                                          {"total_with_tax", "45.00"},
+                                          {"paid", 0},
+                                          {"org_id", 1},
+                                          {"week", 11}}
+                                         .dump());
+}
+
+Client client() {
+    return Client::fromJson(Json{{"id", 7}, {"code", "C7"}, {"name", "Boulangerie Martin"}, {"city", "Lyon"}});
+}
+
+Article article(int id, const QString& price) {
+    return Article{QString::number(id), QStringLiteral("Article %1").arg(id), price, QStringLiteral("A%1").arg(id), 1,
+                   Vat{QStringLiteral("20.00"), QStringLiteral("4")}};
+}
+
+} // namespace
+
+class TestInvoiceSave : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeBackOffice> m_backOffice;
+    std::unique_ptr<MainWindow> m_main;
+
+    ControllerRegistry& registry() { return m_main->registry; }
+    SnackBar& bar() { return *m_main->window.snackBar(); }
+    QString shownText() { return bar().current() ? bar().current()->text : QString(); }
+    void press(Qt::Key key) { KeyHelpers::press(m_main->home(), key); }
+
+    // A line holding `article` with this quantity, added the grid's way.
+    ArticleLinePtr addLine(const Article& article, const QString& quantity) {
+        ArticleLinePtr line = TableService(registry()).addNewLine();
+        line->quantityBuffer.setText(quantity);
+        registry().get<TableController>().updateLine(*line, article);
+        return line;
+    }
+    void chooseClient() { registry().get<ClientController>().selectClient(client()); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        TestEnv::isolateKeyValueStore();
+        m_backOffice = std::make_unique<FakeBackOffice>();
+    }
+
+    void init() {
+        m_backOffice->loadEnv();
+        MainWindowFixture::scriptOpening(*m_backOffice);
+        m_backOffice->answer("POST", createPath, 201, pendingBody(41));
+        m_backOffice->answer("PUT", updatePath(41), 200, pendingBody(41));
+        KeyValueStore::instance().clear();
+        TokenController::resetInstance();
+        VatService::reset();
+        m_main = std::make_unique<MainWindow>();
+        QVERIFY(m_main->openCashRegister());
+        QTRY_COMPARE(VatService::vats().size(), std::size_t(4));
+        m_backOffice->clearRequests();
+    }
+
+    void cleanup() {
+        m_main.reset();
+        m_backOffice->releaseHeld();
+    }
+
+    // The first save of a new invoice creates it; the next save of the same entry updates it.
+    void f9CreatesThenUpdatesTheSameInvoice() {
+        chooseClient();
+        addLine(article(1, QStringLiteral("12.5")), QStringLiteral("2"));
+        press(Qt::Key_F9);
+        QTRY_COMPARE(shownText(), QStringLiteral("Facture en attente cre\u0301\u00e9e"));
+        QCOMPARE(bar().current()->kind, SnackBar::Kind::Success);
+        QCOMPARE(m_backOffice->requestsTo("POST", createPath).size(), 1);
+        QVERIFY(!registry().get<AppController>().loading());
+
+        bar().expireCurrent();
+        press(Qt::Key_F9);
+        QTRY_COMPARE(shownText(), QStringLiteral("Facture mise \u00e0 jour"));
+        const QList<RecordedRequest> updates = m_backOffice->requestsTo("PUT", updatePath(41));
+        QCOMPARE(updates.size(), 1);
+        QVERIFY(updates.front().body.contains(R"("order_id":41,)"));
+        QCOMPARE(m_backOffice->requestsTo("POST", createPath).size(), 1);
+    }
+
+    void theSavedBodyHoldsEveryLineWithAnArticle() {
+        chooseClient();
+        ArticleLinePtr cancelled = addLine(article(1, QStringLiteral("12.5")), QStringLiteral("3"));
+        addLine(article(2, QStringLiteral("4")), QStringLiteral("2"));
+        QVERIFY(TableService(registry()).insertDeleteLineAfterLine(cancelled));
+        registry().get<InvoiceCommentController>().setComment(QStringLiteral("Livrer lundi"));
+        registry().get<ClientController>().dueDateBuffer.setText(QStringLiteral("31/03/2025"));
+        press(Qt::Key_F9);
+        QTRY_COMPARE(m_backOffice->requestsTo("POST", createPath).size(), 1);
+        QCOMPARE(m_backOffice->requestsTo("POST", createPath).front().body,
+                 QByteArray(R"({"client_id":7,"items":[)"
+                            R"({"articleId":1,"quantity":3,"articleUnitPrice":12.5},)"
+                            R"({"articleId":1,"quantity":-3,"articleUnitPrice":12.5},)"
+                            R"({"articleId":2,"quantity":2,"articleUnitPrice":4.0}],)"
+                            R"("order_id":null,"comment":"Livrer lundi","due_date":"31/03/2025"})"));
+    }
+
+    void refusedSavesSendNothing_data() {
+        QTest::addColumn<bool>("withClient");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("no client") << false << QStringLiteral("1")
+                                   << QStringList{QStringLiteral("Veuillez sélectionner un client"),
+                                                  QStringLiteral("Exception: Veuillez se\u0301lectionner un client")};
+        QTest::newRow("only the empty line")
+            << true << QString()
+            << QStringList{QStringLiteral("Exception: Veuillez se\u0301lectionner au moins un article")};
+        QTest::newRow("quantity not a number")
+            << true << QStringLiteral("2.5")
+            << QStringList{QStringLiteral("Exception: Format de nombre entier invalide : \"2.5\"")};
+    }
+    void refusedSavesSendNothing() {
+        QFETCH(bool, withClient);
+        QFETCH(QString, quantity);
+        QFETCH(QStringList, messages);
+        if (withClient)
+            chooseClient();
+        if (!quantity.isEmpty())
+            addLine(article(1, QStringLiteral("12.5")), QStringLiteral("1"))->quantityBuffer.setText(quantity);
+        TableService(registry()).addNewLine();
+        press(Qt::Key_F12);
+        for (const QString& message : messages) {
+            QTRY_COMPARE(shownText(), message);
+            QCOMPARE(bar().current()->kind, SnackBar::Kind::Error);
+            bar().expireCurrent();
+        }
+        QVERIFY(m_backOffice->requests().isEmpty());
+        QVERIFY(!registry().get<AppController>().loading());
+    }
+
+    void aServerFailureIsWrappedAndChangesNothing() {
+        m_backOffice->answer("POST", createPath, 500, R"({"detail": "Base indisponible"})");
+        chooseClient();
+        addLine(article(1, QStringLiteral("12.5")), QStringLiteral("1"));
+        press(Qt::Key_F9);
+        QTRY_COMPARE(shownText(), QStringLiteral("Exception: Exception: Base indisponible"));
+        QVERIFY(!registry().get<AppController>().loading());
+        QCOMPARE(registry().get<ClientController>().invoicePendingId(), 0);
+        QCOMPARE(registry().get<TableController>().lines().size(), std::size_t(1));
+    }
+
+    // F9 and F12 while the first save waits for the server send nothing more; once it is
+    // answered, F12 continues into the payment choice with the saved pending invoice.
+    void aSaveWaitingBlocksFurtherSaves() {
+        std::optional<qint64> paymentFor;
+        registry().get<InvoicePendingService>().setPaymentChoice(
+            [&paymentFor](QWidget*, const InvoicePending& pending) { paymentFor = pending.id; });
+        chooseClient();
+        addLine(article(1, QStringLiteral("12.5")), QStringLiteral("1"));
+        m_backOffice->holdAnswers();
+        press(Qt::Key_F12);
+        QTRY_COMPARE(m_backOffice->heldCount(), 1);
+        QVERIFY(registry().get<AppController>().loading());
+        press(Qt::Key_F9);
+        press(Qt::Key_F12);
+        QVERIFY(registry().get<InvoicePendingService>().isSaving());
+        m_backOffice->releaseHeld();
+        QTRY_COMPARE(paymentFor, std::optional<qint64>(41));
+        QCOMPARE(m_backOffice->requests().size(), 1);
+    }
+
+    // A new invoice started while the creation waits is another entry: it does not take over
+    // the created id, so its own first save creates.
+    void aNewInvoiceForgetsTheCreatedId() {
+        chooseClient();
+        addLine(article(1, QStringLiteral("12.5")), QStringLiteral("1"));
+        m_backOffice->holdAnswers();
+        press(Qt::Key_F9);
+        QTRY_COMPARE(m_backOffice->heldCount(), 1);
+        press(Qt::Key_F1);
+        chooseClient();
+        m_backOffice->releaseHeld();
+        QTRY_COMPARE(shownText(), QStringLiteral("Facture en attente cre\u0301\u00e9e"));
+        QCOMPARE(registry().get<ClientController>().invoicePendingId(), 0);
+
+        press(Qt::Key_F9); // refused: the new invoice has no line; the created id stays unused
+        addLine(article(1, QStringLiteral("12.5")), QStringLiteral("1"));
+        m_backOffice->clearRequests();
+        press(Qt::Key_F9);
+        QTRY_COMPARE(registry().get<ClientController>().invoicePendingId(), 41);
+        QCOMPARE(m_backOffice->requestsTo("POST", createPath).size(), 1);
+    }
+};
+
+QTEST_MAIN(TestInvoiceSave)
+#include "tst_invoice_save.moc"
