@@ -51,6 +51,7 @@ private Q_SLOTS:
     void init() {
         m_backOffice->loadEnv();
         MainWindowFixture::scriptOpening(*m_backOffice);
+        m_backOffice->releaseHeld();
         m_backOffice->clearRequests();
         KeyValueStore::instance().clear();
         TokenController::resetInstance();
@@ -115,7 +116,8 @@ private Q_SLOTS:
         m_backOffice->holdAnswers();
         QTest::mouseClick(opening->openButton(), Qt::LeftButton);
         QTest::mouseClick(opening->openButton(), Qt::LeftButton);
-        QTRY_COMPARE(m_backOffice->heldCount(), 1);
+        // Counted by path: the previous main window's VAT request may still come in.
+        QTRY_COMPARE(m_backOffice->requestsTo("GET", cashRegisterPath).size(), 1);
         QVERIFY(!opening->openButton()->isEnabled());
         m_backOffice->releaseHeld();
         QTRY_COMPARE(m_main->window.rootScreen(), MainApp::RootScreen::Home);
