@@ -1,5 +1,8 @@
 #include "controllers/app_controller.h"
 
+#include "controllers/client_controller.h"
+#include "controllers/focus_controller.h"
+#include "controllers/invoice_comment_controller.h"
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
 
@@ -25,7 +28,10 @@ void AppController::resetInvoice() {
     // A new invoice resets, in this order: ClientController, FocusController, TableController,
     // PaymentController, PaymentFocusController, DetailledPaymentController,
     // DetailledPaymentFocusController, then empties the comment of InvoiceCommentController.
-    // Each reset joins this list, in that order, as its controller comes into the program.
+    // The payment controllers join this list, in that order, when payments come into the program.
+    m_registry.get<ClientController>().reset();
+    m_registry.get<FocusController>().reset();
     m_registry.get<TableController>().reset();
+    m_registry.get<InvoiceCommentController>().setComment();
     notifyListeners();
 }
