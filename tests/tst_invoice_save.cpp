@@ -164,11 +164,12 @@ private Q_SLOTS:
         m_backOffice->answer("POST", createPath, 500, R"({"detail": "Base indisponible"})");
         chooseClient();
         addLine(article(1, QStringLiteral("12.5")), QStringLiteral("1"));
+        const std::size_t lineCount = registry().get<TableController>().lines().size();
         press(Qt::Key_F9);
         QTRY_COMPARE(shownText(), QStringLiteral("Exception: Exception: Base indisponible"));
         QVERIFY(!registry().get<AppController>().loading());
         QCOMPARE(registry().get<ClientController>().invoicePendingId(), 0);
-        QCOMPARE(registry().get<TableController>().lines().size(), std::size_t(1));
+        QCOMPARE(registry().get<TableController>().lines().size(), lineCount);
     }
 
     // F9 and F12 while the first save waits for the server send nothing more; once it is
@@ -211,6 +212,8 @@ private Q_SLOTS:
         press(Qt::Key_F9);
         QTRY_COMPARE(registry().get<ClientController>().invoicePendingId(), 41);
         QCOMPARE(m_backOffice->requestsTo("POST", createPath).size(), 1);
+        press(Qt::Key_F1);
+        QCOMPARE(registry().get<ClientController>().invoicePendingId(), 0);
     }
 };
 

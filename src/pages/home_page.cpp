@@ -5,6 +5,7 @@
 #include "core/controller_registry.h"
 #include "services/vat_service.h"
 #include "wrappers/custom_scaffold.h"
+#include "wrappers/new_invoice.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -40,9 +41,7 @@ HomePage::HomePage(ControllerRegistry& registry, DialogController& dialogs, QWid
     layout->addWidget(m_scaffold);
 }
 
-QWidget* HomePage::createInvoiceEntryTab() {
-    return placeholderTab(QStringLiteral("Saisie de facture"), QStringLiteral("invoiceEntryTab"));
-}
+QWidget* HomePage::createInvoiceEntryTab() { return new NewInvoice(m_registry, m_dialogs); }
 
 QWidget* HomePage::createOrdersTab() {
     return placeholderTab(QStringLiteral("Commandes en attentes"), QStringLiteral("ordersTab"));

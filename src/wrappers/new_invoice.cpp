@@ -1,10 +1,13 @@
 #include "wrappers/new_invoice.h"
 
 #include "components/cards/client_search_card.h"
+#include "components/cards/price_card.h"
 #include "components/tables/main_table.h"
 #include "controllers/dialogs_controller.h"
 #include "controllers/focus_controller.h"
+#include "controllers/table_controller.h"
 #include "core/controller_registry.h"
+#include "wrappers/action_list.h"
 #include "wrappers/client_side.h"
 
 #include <QHBoxLayout>
@@ -26,11 +29,13 @@ NewInvoice::NewInvoice(ControllerRegistry& registry, DialogController& dialogs, 
         this);
     m_mainTable = new MainTable(registry, this);
     m_clientSide = new ClientSide(registry, this);
+    m_clientSide->priceCardPlace()->addWidget(new PriceCard(registry.get<TableController>()));
 
     auto* gridColumn = new QVBoxLayout;
     gridColumn->setSpacing(10);
     gridColumn->addWidget(m_clientSearchCard);
     gridColumn->addWidget(m_mainTable, 1);
+    gridColumn->addWidget(new ActionList(this));
 
     auto* layout = new QHBoxLayout(this);
     layout->setAlignment(Qt::AlignTop);

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 ArticleNeededDialog::ArticleNeededDialog(QWidget* screen) : QDialog(screen) {
@@ -13,7 +14,24 @@ ArticleNeededDialog::ArticleNeededDialog(QWidget* screen) : QDialog(screen) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
     setFocusPolicy(Qt::StrongFocus);
-    setFocus();
+}
+
+void ArticleNeededDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The grid gives its code cell the focus right after opening this notice, so that the
+    // focus is there once it closes; the notice takes the keyboard back after that request.
+    QTimer::singleShot(0, this, [this] {
+        activateWindow();
+        setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void ArticleNeededDialog::done(int result) {
+    QDialog::done(result);
+    // Typing goes on in the window underneath, in the cell that was given the focus meanwhile
+    // (not every platform hands the activation back by itself).
+    if (QWidget* screen = parentWidget())
+        screen->window()->activateWindow();
 }
 
 void ArticleNeededDialog::keyPressEvent(QKeyEvent* event) {

@@ -11,6 +11,9 @@ public:
 
     explicit ArticleNeededDialog(QWidget* screen);
 
+    void done(int result) override;
+
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

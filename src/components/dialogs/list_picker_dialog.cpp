@@ -2,116 +2,97 @@
 
 #include "core/focus_handle.h"
 #include "services/focus_service.h"
-#include "ui_kit/bindings.h"
 #include "ui_kit/modal_dialog.h"
 
 #include <QKeyEvent>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QScrollArea>
+#include <QListWidget>
 #include <QVBoxLayout>
 
-#include <functional>
+#include <memory>
 
 namespace {
 
-const QColor focusedEntryBackground(0xE0, 0xE0, 0xE0);
-
-// One entry of the list: focusable, chosen by a click.
-class PickerEntry : public QLabel {
-public:
-    PickerEntry(const QString& text, std::function<void()> onClick, QWidget* parent)
-        : QLabel(text, parent), m_onClick(std::move(onClick)) {
-        setTextFormat(Qt::PlainText);
-        setFocusPolicy(Qt::StrongFocus);
-        setContentsMargins(8, 6, 8, 6);
-        QPalette shade = palette();
-        shade.setColor(QPalette::Window, focusedEntryBackground);
-        setPalette(shade);
-    }
-
-    void setHighlighted(bool highlighted) {
-        // The palette's Window colour is painted only while the background is filled.
-        setAutoFillBackground(highlighted);
-        update();
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        // The list's key handler has already moved the focus: the scroll area must not also
-        // scroll the list by a step.
-        if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
-            event->accept();
-        else
-            QLabel::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
+// Keys the list handler acts on: the list view must not act on them a second time.
+bool isListHandlerKey(int key) {
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter
+        || key == Qt::Key_Escape;
+}
 
 } // namespace
 
 ListPickerDialog::ListPickerDialog(const QString& title, const QStringList& entryTexts, QWidget* screen)
-    : QDialog(screen), m_scrollArea(new QScrollArea(this)) {
+    : QDialog(screen), m_list(new QListWidget(this)) {
     setWindowTitle(title);
-    auto* list = new QWidget(m_scrollArea);
-    auto* listLayout = new QVBoxLayout(list);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->setSpacing(0);
+    m_list->setUniformItemSizes(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setStyleSheet(QStringLiteral("QListWidget::item { padding: 6px; }"
+                                         "QListWidget::item:selected { background: #e0e0e0; color: black; }"));
+    m_handles.reserve(std::size_t(entryTexts.size()));
     for (int index = 0; index < entryTexts.size(); ++index) {
-        auto* entry = new PickerEntry(entryTexts[index], [this, index] { chooseEntry(index); }, list);
         auto* handle = new FocusHandle(this);
-        bindFocus(*handle, *entry);
-        connect(handle, &FocusHandle::focusChanged, this, [this](bool focused) {
-            if (focused)
-                _redraw();
+        connect(handle, &FocusHandle::focusRequested, this, [this, index] {
+            m_list->setCurrentRow(index);
+            m_list->setFocus(Qt::OtherFocusReason);
+            _followFocus();
         });
-        listLayout->addWidget(entry);
-        m_entries.push_back(entry);
         m_handles.push_back(handle);
     }
-    listLayout->addStretch(1);
-    const auto keys = FocusService::generateFocusOnKeyEventForList(this, m_handles, [this] { _handleEnterKey(); },
-                                                                   [this] { _redraw(); });
-    for (FocusHandle* handle : m_handles)
-        handle->setKeyHandler(keys);
+    m_list->addItems(entryTexts);
+    m_list->setFixedSize(ModalDialog::shareOfWindow(screen, 0.5, 0.5));
+    m_list->installEventFilter(this);
+    connect(m_list, &QListWidget::currentRowChanged, this, [this] {
+        _followFocus();
+        _redraw();
+    });
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { chooseEntry(m_list->row(item)); });
 
-    m_scrollArea->setWidget(list);
-    m_scrollArea->setWidgetResizable(true);
-    m_scrollArea->setFixedSize(ModalDialog::shareOfWindow(screen, 0.5, 0.5));
+    // One handler shared by every entry: it holds the list of all handles, which must not be
+    // copied once per entry.
+    const auto keys = std::make_shared<FocusHandle::KeyHandler>(FocusService::generateFocusOnKeyEventForList(
+        this, m_handles, [this] { _handleEnterKey(); }, [this] { _redraw(); }));
+    for (FocusHandle* handle : m_handles)
+        handle->setKeyHandler([keys](const QKeyEvent& event) { return (*keys)(event); });
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_scrollArea);
+    layout->addWidget(m_list);
     if (!m_handles.empty())
         m_handles.front()->requestFocus();
 }
 
-void ListPickerDialog::_redraw() {
-    int focused = -1;
-    for (std::size_t index = 0; index < m_handles.size(); ++index) {
-        if (m_handles[index]->hasFocus())
-            focused = int(index);
-    }
-    if (focused == m_highlighted)
+int ListPickerDialog::highlightedEntry() const {
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    return selected.isEmpty() ? -1 : m_list->row(selected.front());
+}
+
+void ListPickerDialog::_followFocus() {
+    const int focused = m_list->hasFocus() ? m_list->currentRow() : -1;
+    if (focused == m_focusedEntry)
         return;
-    if (m_highlighted >= 0)
-        static_cast<PickerEntry*>(entry(m_highlighted))->setHighlighted(false);
-    m_highlighted = focused;
-    if (focused >= 0) {
-        static_cast<PickerEntry*>(entry(focused))->setHighlighted(true);
-        m_scrollArea->ensureWidgetVisible(entry(focused));
-    }
+    if (m_focusedEntry >= 0)
+        m_handles[std::size_t(m_focusedEntry)]->setHasFocus(false);
+    m_focusedEntry = focused;
+    if (focused >= 0)
+        m_handles[std::size_t(focused)]->setHasFocus(true);
+}
+
+void ListPickerDialog::_redraw() {
+    if (m_focusedEntry >= 0)
+        m_list->scrollToItem(m_list->item(m_focusedEntry));
+    m_list->viewport()->update();
+}
+
+bool ListPickerDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        _followFocus();
+    if (watched != m_list || event->type() != QEvent::KeyPress || m_focusedEntry < 0)
+        return QDialog::eventFilter(watched, event);
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (m_handles[std::size_t(m_focusedEntry)]->handleKey(key) == KeyResult::Handled)
+        return true;
+    return isListHandlerKey(key.key());
 }
 
 void ListPickerDialog::_handleEnterKey() {
-    for (std::size_t index = 0; index < m_handles.size(); ++index) {
-        if (m_handles[index]->hasFocus()) {
-            chooseEntry(int(index));
-            return;
-        }
-    }
+    if (m_focusedEntry >= 0)
+        chooseEntry(m_focusedEntry);
 }
