@@ -66,8 +66,8 @@ void ProductList::refresh() {
 
 void ProductList::followNewRows() {
     for (const GridRowPtr& gridRow : m_table.rows()) {
-        auto* row = static_cast<InvoiceGridRow*>(gridRow.get());
-        if (row->followedByGrid)
+        auto* row = dynamic_cast<InvoiceGridRow*>(gridRow.get());
+        if (!row || row->followedByGrid)
             continue;
         row->followedByGrid = true;
         if (row->isFrozen())
@@ -127,10 +127,13 @@ void ProductList::layoutRows() {
     const int last = std::min(count - 1, (top + m_scrollArea->viewport()->height()) / rowHeight + extraRows);
     const int width = std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0);
     for (int i = first; i <= last; ++i) {
-        ShownRow& shown = m_shown[rows[i].get()];
+        // Rows are built by TableService; anything else has nothing to show.
+        auto* row = dynamic_cast<const InvoiceGridRow*>(rows[i].get());
+        if (!row)
+            continue;
+        ShownRow& shown = m_shown[row];
         if (!shown.widget) {
             shown.row = rows[i];
-            auto* row = static_cast<const InvoiceGridRow*>(rows[i].get());
             shown.widget = static_cast<InvoiceGridRowWidget*>(row->createWidget(m_content, m_columnWidths));
             shown.widget->setFixedWidth(width);
         }
