@@ -1,4 +1,6 @@
 #include "app/main_app.h"
+#include "components/buttons/action_button.h"
+#include "components/dialogs/invoice_comment_dialog.h"
 #include "controllers/app_controller.h"
 #include "controllers/client_controller.h"
 #include "controllers/invoice_comment_controller.h"
@@ -15,6 +17,10 @@
 #include "support/main_window_fixture.h"
 #include "support/test_env.h"
 #include "ui_kit/snack_bar.h"
+#include "wrappers/action_list.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
 
 #include <QTest>
 
@@ -214,6 +220,41 @@ private Q_SLOTS:
         QCOMPARE(m_backOffice->requestsTo("POST", createPath).size(), 1);
         press(Qt::Key_F1);
         QCOMPARE(registry().get<ClientController>().invoicePendingId(), 0);
+    }
+
+    // The action bar's buttons run what their keys run: "Mettre en attente (F9)" saves.
+    void theActionBarRepeatsTheFunctionKeys() {
+        auto* bar = m_main->home().findChild<ActionList*>();
+        QVERIFY(bar);
+        QStringList labels;
+        for (ActionButton* button : bar->buttons())
+            labels << button->text();
+        QCOMPARE(labels, (QStringList{QStringLiteral("Reinitialiser facture en cours (F1)"),
+                                      QStringLiteral("Commandes en attente (F4)"),
+                                      QStringLiteral("Saisir un commentaire (F6)"),
+                                      QStringLiteral("Mettre en attente (F9)"), QStringLiteral("Règlement (F12)")}));
+        chooseClient();
+        addLine(article(1, QStringLiteral("12.5")), QStringLiteral("1"));
+        bar->buttons()[3]->click();
+        QTRY_COMPARE(shownText(), QStringLiteral("Facture en attente créée"));
+        QCOMPARE(m_backOffice->requestsTo("POST", createPath).size(), 1);
+        bar->buttons()[0]->click();
+        QVERIFY(!registry().get<ClientController>().client());
+    }
+
+    // F6 opens the comment over the main window; what is typed is the comment at once, and
+    // stays when the dialog is closed with Escape.
+    void theCommentDialogEditsTheComment() {
+        press(Qt::Key_F6);
+        QTRY_VERIFY(qobject_cast<InvoiceCommentDialog*>(QApplication::activeModalWidget()));
+        auto* dialog = qobject_cast<InvoiceCommentDialog*>(QApplication::activeModalWidget());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Saisir un commentaire"));
+        QTRY_VERIFY(dialog->input()->hasFocus());
+        KeyHelpers::typeText(*dialog, QStringLiteral("Livrer lundi"));
+        QCOMPARE(registry().get<InvoiceCommentController>().commentBuffer.text(), QStringLiteral("Livrer lundi"));
+        KeyHelpers::press(*dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(registry().get<InvoiceCommentController>().commentBuffer.text(), QStringLiteral("Livrer lundi"));
     }
 };
 
