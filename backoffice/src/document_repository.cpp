@@ -4,6 +4,8 @@
 #include "dates.h"
 #include "money.h"
 
+#include <functional>
+
 namespace {
 
 QJsonValue textOrNull(const QVariant &value)
@@ -30,6 +32,62 @@ void merge(QJsonObject &into, const QJsonObject &from)
         into.insert(it.key(), it.value());
 }
 
+std::optional<QJsonObject> firstOf(const QList<QJsonObject> &found)
+{
+    return found.isEmpty() ? std::nullopt : std::optional(found.first());
+}
+
+// How one kind of document is selected: its own columns (with its client's), then the totals
+// columns from column totalsColumn on.
+struct DocumentSelect
+{
+    QString columns;
+    QString from;
+    QString orderBy;
+    int totalsColumn;
+    bool perVatCode;
+};
+
+// Each matching document: the members readRow makes of its row, with the totals members.
+QList<QJsonObject> readDocuments(const Database &database, const DocumentSelect &select, const QString &condition,
+                                 const QVariantList &values,
+                                 const std::function<QJsonObject(const QSqlQuery &)> &readRow)
+{
+    QSqlQuery rows = database.run(QStringLiteral("SELECT ") + select.columns + QStringLiteral(", ")
+                                      + DocumentLines::totalsColumns() + QStringLiteral(" FROM ") + select.from
+                                      + QStringLiteral(" ") + condition + QStringLiteral(" ORDER BY ")
+                                      + select.orderBy,
+                                  values);
+    QList<QJsonObject> documents;
+    while (rows.next()) {
+        QJsonObject document = readRow(rows);
+        merge(document, DocumentLines::totalsJson(rows, select.totalsColumn, select.perVatCode));
+        documents.append(document);
+    }
+    return documents;
+}
+
+// The client as an invoice names it; pending invoices and invoices select these columns from
+// column 7 on, after their own, and the client's id in column 2.
+QString billedClientColumns()
+{
+    return QStringLiteral("c.code, c.name, c.siret, c.address, c.zip_code, c.city");
+}
+
+QJsonObject billedClientJson(const QSqlQuery &rows)
+{
+    return {
+        {"client_id", rows.value(2).toLongLong()},
+        {"client_code", rows.value(7).toString()},
+        {"client_name", rows.value(8).toString()},
+        {"client_siret", rows.value(9).toString()},
+        {"address", rows.value(10).toString()},
+        {"zip_code", rows.value(11).toString()},
+        {"city", rows.value(12).toString()},
+        {"country_code", "FR"},
+    };
+}
+
 }  // namespace
 
 DocumentRepository::DocumentRepository(const Database &database)
@@ -39,19 +97,16 @@ DocumentRepository::DocumentRepository(const Database &database)
 
 QList<QJsonObject> DocumentRepository::loadOrders(const QString &condition, const QVariantList &values) const
 {
-    QSqlQuery rows = m_database.run(
-        QStringLiteral("SELECT d.id, d.number, d.client_id, d.created_at, d.comment, d.invoice_pending_id,"
-                       " p.number, c.code, c.name, ")
-            + DocumentLines::totalsColumns()
-            + QStringLiteral(" FROM orders d JOIN clients c ON c.id = d.client_id"
-                             " LEFT JOIN invoices_pending p ON p.id = d.invoice_pending_id ")
-            + condition + QStringLiteral(" ORDER BY d.created_at DESC, d.id DESC"),
-        values);
-    QList<QJsonObject> orders;
-    while (rows.next()) {
+    static const DocumentSelect select{
+        QStringLiteral("d.id, d.number, d.client_id, d.created_at, d.comment, d.invoice_pending_id,"
+                       " p.number, c.code, c.name"),
+        QStringLiteral("orders d JOIN clients c ON c.id = d.client_id"
+                       " LEFT JOIN invoices_pending p ON p.id = d.invoice_pending_id"),
+        QStringLiteral("d.created_at DESC, d.id DESC"), 9, false};
+    return readDocuments(m_database, select, condition, values, [this](const QSqlQuery &rows) {
         const qint64 id = rows.value(0).toLongLong();
         const QString number = rows.value(1).toString();
-        QJsonObject order{
+        return QJsonObject{
             {"id", id},
             {"number", number},
             {"client_id", rows.value(2).toLongLong()},
@@ -65,23 +120,17 @@ QList<QJsonObject> DocumentRepository::loadOrders(const QString &condition, cons
             {"paid", 0},
             {"lines", m_lines.json(DocumentKind::Order, id, {{"order_id", id}, {"order_number", number}})},
         };
-        merge(order, DocumentLines::totalsJson(rows, 9, false));
-        orders.append(order);
-    }
-    return orders;
+    });
 }
 
 QList<QJsonObject> DocumentRepository::loadPendings(const QString &condition, const QVariantList &values) const
 {
-    QSqlQuery rows = m_database.run(
-        QStringLiteral("SELECT d.id, d.number, d.client_id, d.store_code, d.created_at, d.comment,"
-                       " d.due_date, c.code, c.name, c.siret, c.address, c.zip_code, c.city, ")
-            + DocumentLines::totalsColumns()
-            + QStringLiteral(" FROM invoices_pending d JOIN clients c ON c.id = d.client_id ")
-            + condition + QStringLiteral(" ORDER BY d.created_at DESC, d.id DESC"),
-        values);
-    QList<QJsonObject> pendings;
-    while (rows.next()) {
+    static const DocumentSelect select{
+        QStringLiteral("d.id, d.number, d.client_id, d.store_code, d.created_at, d.comment, d.due_date, ")
+            + billedClientColumns(),
+        QStringLiteral("invoices_pending d JOIN clients c ON c.id = d.client_id"),
+        QStringLiteral("d.created_at DESC, d.id DESC"), 13, true};
+    return readDocuments(m_database, select, condition, values, [this](const QSqlQuery &rows) {
         const qint64 id = rows.value(0).toLongLong();
         const QString number = rows.value(1).toString();
         const QDateTime createdAt = QDateTime::fromString(rows.value(4).toString(),
@@ -95,14 +144,6 @@ QList<QJsonObject> DocumentRepository::loadPendings(const QString &condition, co
             {"invoice_number", number},
             {"date", dates::frenchDate(createdAt.date())},
             {"week", createdAt.date().weekNumber()},
-            {"client_id", rows.value(2).toLongLong()},
-            {"client_code", rows.value(7).toString()},
-            {"client_name", rows.value(8).toString()},
-            {"client_siret", rows.value(9).toString()},
-            {"address", rows.value(10).toString()},
-            {"zip_code", rows.value(11).toString()},
-            {"city", rows.value(12).toString()},
-            {"country_code", "FR"},
             {"store_code", textOrNull(rows.value(3))},
             {"comment", rows.value(5).toString()},
             {"due_date", rows.value(6).toString()},
@@ -112,52 +153,38 @@ QList<QJsonObject> DocumentRepository::loadPendings(const QString &condition, co
             {"lines", m_lines.json(DocumentKind::Pending, id,
                                    {{"invoice_id", id}, {"invoice_number", number}, {"reference", QJsonValue::Null}})},
         };
-        merge(pending, DocumentLines::totalsJson(rows, 13, true));
-        pendings.append(pending);
-    }
-    return pendings;
+        merge(pending, billedClientJson(rows));
+        return pending;
+    });
 }
 
 QList<QJsonObject> DocumentRepository::loadInvoices(const QString &condition, const QVariantList &values) const
 {
-    QSqlQuery rows = m_database.run(
-        QStringLiteral("SELECT d.id, d.number, d.client_id, d.date, d.due_date, d.comment,"
-                       " d.remaining_amount, c.code, c.name, c.siret, c.address, c.zip_code, c.city, ")
-            + DocumentLines::totalsColumns()
-            + QStringLiteral(" FROM invoices d JOIN clients c ON c.id = d.client_id ")
-            + condition + QStringLiteral(" ORDER BY d.issued_on, d.id"),
-        values);
-    QList<QJsonObject> invoices;
-    while (rows.next()) {
+    static const DocumentSelect select{
+        QStringLiteral("d.id, d.number, d.client_id, d.date, d.due_date, d.comment, d.remaining_amount, ")
+            + billedClientColumns(),
+        QStringLiteral("invoices d JOIN clients c ON c.id = d.client_id"),
+        QStringLiteral("d.issued_on, d.id"), 13, true};
+    return readDocuments(m_database, select, condition, values, [](const QSqlQuery &rows) {
         const qint64 remaining = rows.value(6).toLongLong();
         QJsonObject invoice{
             {"id", rows.value(0).toLongLong()},
             {"number", rows.value(1).toString()},
             {"date", rows.value(3).toString()},
             {"due_date", rows.value(4).toString()},
-            {"client_id", rows.value(2).toLongLong()},
-            {"client_code", rows.value(7).toString()},
-            {"client_name", rows.value(8).toString()},
-            {"client_siret", rows.value(9).toString()},
-            {"address", rows.value(10).toString()},
-            {"zip_code", rows.value(11).toString()},
-            {"city", rows.value(12).toString()},
-            {"country_code", "FR"},
             {"currency", "EUR"},
             {"comment", textOrNull(rows.value(5))},
             {"remaining_amount", money::centsText(remaining)},
             {"paid", remaining == 0 ? 1 : 0},
         };
-        merge(invoice, DocumentLines::totalsJson(rows, 13, true));
-        invoices.append(invoice);
-    }
-    return invoices;
+        merge(invoice, billedClientJson(rows));
+        return invoice;
+    });
 }
 
 std::optional<QJsonObject> DocumentRepository::order(qint64 id) const
 {
-    const auto found = loadOrders(QStringLiteral("WHERE d.id = ?"), {id});
-    return found.isEmpty() ? std::nullopt : std::optional(found.first());
+    return firstOf(loadOrders(QStringLiteral("WHERE d.id = ?"), {id}));
 }
 
 QJsonArray DocumentRepository::waitingOrdersOf(qint64 clientId) const
@@ -169,8 +196,7 @@ QJsonArray DocumentRepository::waitingOrdersOf(qint64 clientId) const
 
 std::optional<QJsonObject> DocumentRepository::pending(qint64 id) const
 {
-    const auto found = loadPendings(QStringLiteral("WHERE d.id = ?"), {id});
-    return found.isEmpty() ? std::nullopt : std::optional(found.first());
+    return firstOf(loadPendings(QStringLiteral("WHERE d.id = ?"), {id}));
 }
 
 QJsonArray DocumentRepository::openPendingsOf(qint64 clientId) const
@@ -195,8 +221,7 @@ QList<qint64> DocumentRepository::clientsWithWaitingWork() const
 
 std::optional<QJsonObject> DocumentRepository::invoice(qint64 id) const
 {
-    const auto found = loadInvoices(QStringLiteral("WHERE d.id = ?"), {id});
-    return found.isEmpty() ? std::nullopt : std::optional(found.first());
+    return firstOf(loadInvoices(QStringLiteral("WHERE d.id = ?"), {id}));
 }
 
 QJsonArray DocumentRepository::unpaidInvoicesOf(qint64 clientId) const
