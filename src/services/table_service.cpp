@@ -120,42 +120,20 @@ GridRowPtr TableService::createTableRow(const ArticleLinePtr& line) {
 }
 
 QWidget* TableService::_articleCodeField(const ArticleLinePtr& line, QWidget* row) {
-    ControllerRegistry* registry = &m_registry;
-    const std::weak_ptr<ArticleLine> weakLine = line;
     InputTableLine::Options options;
     options.enabled = line->isOrdinary();
     options.focus = &line->articleCodeFocus;
     options.buffer = &line->articleCodeBuffer;
-    options.onEnter = [registry, weakLine] {
-        const ArticleLinePtr line = weakLine.lock();
-        if (!line)
-            return;
-        if (!line->articleCodeBuffer.text().isEmpty())
-            TableService(*registry)._showArticleDialog(line->articleCodeBuffer.text(), line);
-        else
-            line->articleNameFocus.requestFocus();
-    };
+    options.onEnter = _enterAction(line, &TableService::onArticleCodeEnter);
     return new InputTableLine(options, row);
 }
 
 QWidget* TableService::_articleNameField(const ArticleLinePtr& line, QWidget* row) {
-    ControllerRegistry* registry = &m_registry;
-    const std::weak_ptr<ArticleLine> weakLine = line;
     InputTableLine::Options options;
     options.enabled = line->isOrdinary();
     options.focus = &line->articleNameFocus;
     options.buffer = &line->articleNameBuffer;
-    options.onEnter = [registry, weakLine] {
-        const ArticleLinePtr line = weakLine.lock();
-        if (!line)
-            return;
-        if (!line->articleNameBuffer.text().isEmpty()) {
-            TableService(*registry)._showArticleDialog(line->articleNameBuffer.text(), line);
-            return;
-        }
-        TableService(*registry)._showArticleNeededDialog();
-        line->articleCodeFocus.requestFocus();
-    };
+    options.onEnter = _enterAction(line, &TableService::onArticleNameEnter);
     return new InputTableLine(options, row);
 }
 
@@ -167,8 +145,6 @@ QWidget* TableService::_salesPackageField(const ArticleLinePtr& line, QWidget* r
 }
 
 QWidget* TableService::_quantityField(const ArticleLinePtr& line, QWidget* row) {
-    ControllerRegistry* registry = &m_registry;
-    const std::weak_ptr<ArticleLine> weakLine = line;
     TextBuffer* quantity = &line->quantityBuffer;
     InputTableLine::Options options;
     options.alignment = Qt::AlignRight;
@@ -177,10 +153,7 @@ QWidget* TableService::_quantityField(const ArticleLinePtr& line, QWidget* row) 
     options.buffer = quantity;
     options.digitsOnly = true;
     options.validate = [quantity](const QString& text) { return validateQuantity(*quantity, text); };
-    options.onEnter = [registry, weakLine] {
-        if (const ArticleLinePtr line = weakLine.lock())
-            TableService(*registry).onQuantityEnter(line);
-    };
+    options.onEnter = _enterAction(line, &TableService::onQuantityEnter);
     return new InputTableLine(options, row);
 }
 
@@ -192,8 +165,6 @@ QWidget* TableService::_totalQuantityField(const ArticleLinePtr& line, QWidget* 
 }
 
 QWidget* TableService::_unitPriceField(const ArticleLinePtr& line, QWidget* row) {
-    ControllerRegistry* registry = &m_registry;
-    const std::weak_ptr<ArticleLine> weakLine = line;
     InputTableLine::Options options;
     options.alignment = Qt::AlignRight;
     options.enabled = line->isOrdinary();
@@ -201,10 +172,7 @@ QWidget* TableService::_unitPriceField(const ArticleLinePtr& line, QWidget* row)
     options.buffer = &line->unitPriceBuffer;
     options.validate = validateUnitPrice;
     options.suffix = QStringLiteral("€");
-    options.onEnter = [registry, weakLine] {
-        if (const ArticleLinePtr line = weakLine.lock())
-            TableService(*registry).onUnitPriceEnter(line);
-    };
+    options.onEnter = _enterAction(line, &TableService::onUnitPriceEnter);
     return new InputTableLine(options, row);
 }
 
@@ -225,6 +193,31 @@ QWidget* TableService::_vatRateField(const ArticleLinePtr& line, QWidget* row) {
     const ArticleLine* source = line.get();
     return new ReadOnlyTableCell(
         line->vat, [source] { return source->vat.value().code; }, Qt::AlignRight, false, row);
+}
+
+std::function<void()> TableService::_enterAction(const ArticleLinePtr& line, EnterHandler handler) {
+    ControllerRegistry* registry = &m_registry;
+    const std::weak_ptr<ArticleLine> weakLine = line;
+    return [registry, weakLine, handler] {
+        if (const ArticleLinePtr line = weakLine.lock())
+            (TableService(*registry).*handler)(line);
+    };
+}
+
+void TableService::onArticleCodeEnter(const ArticleLinePtr& line) {
+    if (!line->articleCodeBuffer.text().isEmpty())
+        _showArticleDialog(line->articleCodeBuffer.text(), line);
+    else
+        line->articleNameFocus.requestFocus();
+}
+
+void TableService::onArticleNameEnter(const ArticleLinePtr& line) {
+    if (!line->articleNameBuffer.text().isEmpty()) {
+        _showArticleDialog(line->articleNameBuffer.text(), line);
+        return;
+    }
+    _showArticleNeededDialog();
+    line->articleCodeFocus.requestFocus();
 }
 
 void TableService::onQuantityEnter(const ArticleLinePtr& line) {

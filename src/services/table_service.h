@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class ControllerRegistry;
@@ -76,6 +77,13 @@ private:
     // Enter in an empty article name cell: the "an article is required" notice goes here.
     void _showArticleNeededDialog();
 
+    using EnterHandler = void (TableService::*)(const ArticleLinePtr& line);
+    // Enter in a cell of `line`: runs `handler` on a service of its own, since the cell outlives
+    // this one, and only while the line still exists (the cell holds it weakly).
+    std::function<void()> _enterAction(const ArticleLinePtr& line, EnterHandler handler);
+
+    void onArticleCodeEnter(const ArticleLinePtr& line);
+    void onArticleNameEnter(const ArticleLinePtr& line);
     void onUnitPriceEnter(const ArticleLinePtr& line);
     void onQuantityEnter(const ArticleLinePtr& line);
 
