@@ -1,11 +1,8 @@
 #include "components/dialogs/article_dialog.h"
 #include "components/dialogs/article_needed_dialog.h"
 #include "controllers/app_controller.h"
-#include "controllers/token_controller.h"
-#include "core/key_value_store.h"
 #include "pages/home_page.h"
 #include "services/article_search.h"
-#include "services/vat_service.h"
 #include "support/fake_back_office.h"
 #include "support/invoice_entry_fixture.h"
 #include "support/key_helpers.h"
@@ -54,15 +51,9 @@ private Q_SLOTS:
     }
 
     void init() {
-        m_backOffice->loadEnv();
-        MainWindowFixture::scriptOpening(*m_backOffice);
-        KeyValueStore::instance().clear();
-        TokenController::resetInstance();
-        VatService::reset();
+        MainWindowFixture::startAfresh(*m_backOffice);
         m_main = std::make_unique<MainWindow>();
-        QVERIFY(m_main->openCashRegister());
-        QTRY_COMPARE(VatService::vats().size(), std::size_t(4));
-        m_backOffice->clearRequests();
+        QVERIFY(MainWindowFixture::openWithVatTable(*m_main, *m_backOffice));
         m_main->window.dialogs().articleSearch().setDelay(1ms);
         chooseClient(*m_main);
         QCOMPARE(lines(*m_main).size(), std::size_t(1));

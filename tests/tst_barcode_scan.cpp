@@ -1,8 +1,5 @@
-#include "controllers/token_controller.h"
-#include "core/key_value_store.h"
 #include "listeners/barcode_keyboard_listener.h"
 #include "pages/home_page.h"
-#include "services/vat_service.h"
 #include "support/fake_back_office.h"
 #include "support/invoice_entry_fixture.h"
 #include "support/key_helpers.h"
@@ -56,17 +53,11 @@ private Q_SLOTS:
     }
 
     void init() {
-        m_backOffice->loadEnv();
-        MainWindowFixture::scriptOpening(*m_backOffice);
+        MainWindowFixture::startAfresh(*m_backOffice);
         m_backOffice->answer("GET", scanPath(code), 200, body(articleJson(5, "PAIN", "Pain de mie (scan)", "1.00")));
         m_backOffice->answer("GET", articlePath(5), 200, body(articleJson(5, "PAIN", "Pain de mie", "1.20")));
-        KeyValueStore::instance().clear();
-        TokenController::resetInstance();
-        VatService::reset();
         m_main = std::make_unique<MainWindow>();
-        QVERIFY(m_main->openCashRegister());
-        QTRY_COMPARE(VatService::vats().size(), std::size_t(4));
-        m_backOffice->clearRequests();
+        QVERIFY(MainWindowFixture::openWithVatTable(*m_main, *m_backOffice));
         m_main->scaffold().barcodeListener().setClock([this] { return m_now; });
     }
 

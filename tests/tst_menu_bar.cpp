@@ -4,10 +4,7 @@
 #include "controllers/app_controller.h"
 #include "controllers/custom_tab_controller.h"
 #include "controllers/dialogs_controller.h"
-#include "controllers/token_controller.h"
-#include "core/key_value_store.h"
 #include "pages/home_page.h"
-#include "services/vat_service.h"
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
 #include "support/main_window_fixture.h"
@@ -77,11 +74,7 @@ private Q_SLOTS:
     }
 
     void init() {
-        m_backOffice->loadEnv();
-        MainWindowFixture::scriptOpening(*m_backOffice);
-        KeyValueStore::instance().clear();
-        TokenController::resetInstance();
-        VatService::reset();
+        MainWindowFixture::startAfresh(*m_backOffice);
         m_main = std::make_unique<MainWindow>();
         QVERIFY(m_main->openCashRegister());
     }

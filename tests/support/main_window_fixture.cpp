@@ -1,8 +1,10 @@
 #include "support/main_window_fixture.h"
 
 #include "controllers/token_controller.h"
+#include "core/key_value_store.h"
 #include "pages/cash_register_opening_page.h"
 #include "pages/home_page.h"
+#include "services/vat_service.h"
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
 
@@ -38,6 +40,21 @@ void scriptOpening(FakeBackOffice& backOffice) {
     backOffice.answer("GET", vatsPath, 200,
                       R"([{"rate": "0.00", "code": "1"}, {"rate": "5.50", "code": "2"},
                           {"rate": "10.00", "code": "3"}, {"rate": "20.00", "code": "4"}])");
+}
+
+void startAfresh(FakeBackOffice& backOffice) {
+    backOffice.loadEnv();
+    scriptOpening(backOffice);
+    KeyValueStore::instance().clear();
+    TokenController::resetInstance();
+    VatService::reset();
+}
+
+bool openWithVatTable(MainWindow& main, FakeBackOffice& backOffice) {
+    if (!main.openCashRegister() || !QTest::qWaitFor([] { return VatService::vats().size() == 4; }))
+        return false;
+    backOffice.clearRequests();
+    return true;
 }
 
 } // namespace MainWindowFixture

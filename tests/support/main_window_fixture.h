@@ -10,6 +10,7 @@
 class CustomScaffold;
 class FakeBackOffice;
 class HomePage;
+struct MainWindow;
 
 namespace MainWindowFixture {
 
@@ -24,6 +25,14 @@ QByteArray cashRegisterBody(const Json& changes = Json::object());
 // Scripts the answers the opening of the register and the main window ask for: the register
 // above and a VAT table with codes 1 to 4.
 void scriptOpening(FakeBackOffice& backOffice);
+
+// Before each test: the back-office's environment loaded and the opening scripted, and nothing
+// kept from the test before (no stored or current token, no VAT table).
+void startAfresh(FakeBackOffice& backOffice);
+
+// Opens the register, waits for the main window's VAT table and forgets the requests so far:
+// the invoice entry is ready. False when the main window or the table did not come.
+bool openWithVatTable(MainWindow& main, FakeBackOffice& backOffice);
 
 } // namespace MainWindowFixture
 
