@@ -89,6 +89,23 @@ private Q_SLOTS:
         QVERIFY(home->scaffold()->titleLabel()->isVisible());
     }
 
+    void theFocusedOpenButtonOpensTheRegisterFromTheKeyboard_data() {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Entrée") << Qt::Key_Return;
+        QTest::newRow("Entrée du pavé") << Qt::Key_Enter;
+        QTest::newRow("Espace") << Qt::Key_Space;
+    }
+
+    void theFocusedOpenButtonOpensTheRegisterFromTheKeyboard() {
+        QFETCH(Qt::Key, key);
+        auto* opening = qobject_cast<CashRegisterOpeningPage*>(m_main->window.rootWidget());
+        QVERIFY(QTest::qWaitForWindowActive(&m_main->window));
+        QTRY_VERIFY(opening->openButton()->hasFocus());
+        KeyHelpers::press(*opening->openButton(), key);
+        QTRY_COMPARE(m_main->window.rootScreen(), MainApp::RootScreen::Home);
+        QCOMPARE(m_backOffice->requestsTo("GET", cashRegisterPath).size(), 1);
+    }
+
     void aFailedOpeningShowsItsErrorAndTheScreenStays() {
         m_backOffice->answer("GET", cashRegisterPath, 500, R"({"detail": "Caisse introuvable"})");
         auto* opening = qobject_cast<CashRegisterOpeningPage*>(m_main->window.rootWidget());

@@ -48,6 +48,8 @@ CashRegisterOpeningPage::CashRegisterOpeningPage(ControllerRegistry& registry, Q
     // "Annuler" has no action: there is nothing to cancel before the register is open.
     m_cancelButton = largeButton(QStringLiteral("Annuler"), QStringLiteral("cancelOpeningButton"), this);
     m_openButton = largeButton(QStringLiteral("Ouvrir la caisse"), QStringLiteral("openCashRegisterButton"), this);
+    // Outside a dialog a push button ignores Enter; the cashier opens the register from the keyboard.
+    m_openButton->setAutoDefault(true);
     connect(m_openButton, &QPushButton::clicked, this, &CashRegisterOpeningPage::_openCashRegister);
 
     auto* buttons = new QHBoxLayout;
