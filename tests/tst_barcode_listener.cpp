@@ -1,6 +1,8 @@
 #include "listeners/barcode_keyboard_listener.h"
 #include "support/key_helpers.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -139,6 +141,43 @@ private Q_SLOTS:
         QTest::keyPress(fixture.window.windowHandle(), '$');
         QVERIFY(fixture.codes.isEmpty());
         QVERIFY(fixture.listener.scannedChars().isEmpty());
+    }
+
+    // Key events as X11 delivers them, each with its key's scan code.
+    void scannerKeyOrders_data() {
+        QTest::addColumn<bool>("shiftLetGoFirst");
+        QTest::newRow("Shift released after the 4") << false;
+        QTest::newRow("Shift released before the 4") << true;
+    }
+    void scannerKeyOrders() {
+        QFETCH(bool, shiftLetGoFirst);
+        ListenerFixture fixture;
+        fixture.focus(fixture.quantity);
+        QWindow* window = fixture.window.windowHandle();
+        const auto send = [window](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                                   const QString& text, quint32 scanCode) {
+            QKeyEvent event(type, key, modifiers, scanCode, 0, 0, text);
+            QCoreApplication::sendEvent(window, &event);
+        };
+        constexpr quint32 shiftScanCode = 50;
+        constexpr quint32 fourScanCode = 13;
+        const QString digits = QStringLiteral("42");
+        for (int index = 0; index < digits.size(); ++index) {
+            const quint32 scanCode = 20 + index;
+            const auto key = Qt::Key(digits[index].unicode());
+            send(QEvent::KeyPress, key, Qt::NoModifier, digits.mid(index, 1), scanCode);
+            send(QEvent::KeyRelease, key, Qt::NoModifier, digits.mid(index, 1), scanCode);
+        }
+        send(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, QString(), shiftScanCode);
+        send(QEvent::KeyPress, Qt::Key_Dollar, Qt::ShiftModifier, QStringLiteral("$"), fourScanCode);
+        if (shiftLetGoFirst) {
+            send(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier, QString(), shiftScanCode);
+            send(QEvent::KeyRelease, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"), fourScanCode);
+        } else {
+            send(QEvent::KeyRelease, Qt::Key_Dollar, Qt::ShiftModifier, QStringLiteral("$"), fourScanCode);
+            send(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier, QString(), shiftScanCode);
+        }
+        QCOMPARE(fixture.codes, QStringList{digits});
     }
 
     void twoScansInARowAreTwoCodes() {

@@ -31,12 +31,20 @@ bool BarcodeKeyboardListener::isListenedKey(const QKeyEvent& event) {
     return key == Qt::Key_Shift && event.nativeVirtualKey() != rightShiftKeySym;
 }
 
+QString BarcodeKeyboardListener::_characterOf(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Dollar ? terminator : event.text();
+}
+
 std::optional<QString> BarcodeKeyboardListener::_keyBoardCallback(const QKeyEvent& event) {
     if (!isListenedKey(event) || event.type() != QEvent::KeyRelease || event.isAutoRepeat())
         return std::nullopt;
-    if (event.key() == Qt::Key_Dollar)
-        return terminator;
-    return event.text();
+    // The key-up hands over what the key typed when it went down.
+    if (const auto typed = m_typedByHeldKey.constFind(event.nativeScanCode()); typed != m_typedByHeldKey.cend()) {
+        QString character = *typed;
+        m_typedByHeldKey.erase(typed);
+        return character;
+    }
+    return _characterOf(event);
 }
 
 bool BarcodeKeyboardListener::_startsNewCode() const {
@@ -50,8 +58,10 @@ bool BarcodeKeyboardListener::eventFilter(QObject* watched, QEvent* event) {
     const auto& keyEvent = static_cast<const QKeyEvent&>(*event);
     if (type == QEvent::KeyPress) {
         // The press reaches the focused input after this filter: its text is still untouched.
-        if (isListenedKey(keyEvent) && !keyEvent.isAutoRepeat())
+        if (isListenedKey(keyEvent) && !keyEvent.isAutoRepeat()) {
             m_inputRestorer.beforeKeyPress(_startsNewCode());
+            m_typedByHeldKey.insert(keyEvent.nativeScanCode(), _characterOf(keyEvent));
+        }
         return false;
     }
     if (const std::optional<QString> character = _keyBoardCallback(keyEvent))

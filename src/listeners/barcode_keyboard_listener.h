@@ -2,6 +2,7 @@
 
 #include "listeners/scanned_input_restorer.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -53,7 +54,9 @@ protected:
 
 private:
     // The character of a key-up of a listened key; absent for every other event.
-    static std::optional<QString> _keyBoardCallback(const QKeyEvent& event);
+    std::optional<QString> _keyBoardCallback(const QKeyEvent& event);
+    // The character a key event stands for: "$" for the "$" key, else the platform's text.
+    static QString _characterOf(const QKeyEvent& event);
     // Whether a character arriving now would start a new code.
     bool _startsNewCode() const;
 
@@ -62,4 +65,8 @@ private:
     QStringList m_scannedChars;
     std::optional<std::chrono::milliseconds> m_lastScannedCharTime;
     ScannedInputRestorer m_inputRestorer;
+    // What each key held down typed, by its scan code. X11 names a key-up after the modifiers
+    // held at that moment: a scanner that lets Shift go before the "4" of its "$" would
+    // otherwise send a "4" where "$" was typed, and the code would never end.
+    QHash<quint32, QString> m_typedByHeldKey;
 };
