@@ -18,6 +18,7 @@
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
 #include "support/test_env.h"
+#include "ui_kit/elided_label.h"
 #include "ui_kit/snack_bar.h"
 #include "wrappers/client_side.h"
 #include "wrappers/new_invoice.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -523,6 +525,25 @@ private Q_SLOTS:
         QCOMPARE(card.value(ClientDescriptionCard::RebateCode)->text(), QStringLiteral("R10"));
         QCOMPARE(screen.card().lastInvoiceDate()->text(), QStringLiteral("02/05/2025"));
         QCOMPARE(screen.card().lastPaymentDate()->text(), QStringLiteral("10/05/2025"));
+    }
+
+    void longValuesAreCutInsideTheSideColumn() {
+        InvoiceScreen& screen = *m_screen;
+        screen.window.resize(1920, 1000);
+        const QString email = QStringLiteral("comptabilite.fournisseurs@restaurant-le-bouchon-lyonnais.fr");
+        screen.dialogs._handleClientChosen(clientFrom(clientJson(
+            1, "C1", "Alpha", {{"siret", "86684267869798"}, {"email", email.toStdString()},
+                               {"address", "Centre commercial de la Part-Dieu, 17 rue du Docteur Bouchut"}})));
+        ClientSide& side = *screen.invoice->clientSide();
+        const ClientDescriptionCard& card = *side.descriptionCard();
+        // Everything the column holds stays within what it shows: no value hides behind the edge.
+        QTRY_VERIFY(side.widget()->width() <= side.viewport()->width());
+        QVERIFY(card.geometry().right() < side.viewport()->width());
+        QVERIFY(!side.horizontalScrollBar()->isVisible());
+        // The whole value is kept; only its drawing is cut.
+        QCOMPARE(card.value(ClientDescriptionCard::Email)->text(), email);
+        QVERIFY(static_cast<const ElidedLabel*>(card.value(ClientDescriptionCard::Email))->isCut());
+        QVERIFY(!static_cast<const ElidedLabel*>(card.value(ClientDescriptionCard::Siret))->isCut());
     }
 
     void anOperationWithoutAClientIsRefused() {

@@ -9,6 +9,8 @@ ClientSide::ClientSide(ControllerRegistry& registry, QWidget* parent)
     setObjectName(QStringLiteral("clientSide"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    // The column keeps its share of the window: its cards fit the width and scroll only downwards.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* column = new QWidget(this);
     m_descriptionCard = new ClientDescriptionCard(registry, column);
     auto* layout = new QVBoxLayout(column);

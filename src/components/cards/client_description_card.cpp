@@ -3,6 +3,7 @@
 #include "components/cards/client_value_text.h"
 #include "controllers/client_controller.h"
 #include "core/controller_registry.h"
+#include "ui_kit/elided_label.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -19,7 +20,8 @@ ClientDescriptionCard::ClientDescriptionCard(ControllerRegistry& registry, QWidg
     layout->setColumnStretch(1, 1);
     for (int row = 0; row < RowCount; ++row) {
         layout->addWidget(new QLabel(labels[row], this), row, 0, Qt::AlignLeft | Qt::AlignTop);
-        m_values[row] = new QLabel(this);
+        // Long values (an e-mail address, a SIRET) are cut rather than widening the side column.
+        m_values[row] = row == Address ? new QLabel(this) : new ElidedLabel(this);
         m_values[row]->setAlignment(Qt::AlignRight | Qt::AlignTop);
         m_values[row]->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(m_values[row], row, 1);
