@@ -542,8 +542,11 @@ private Q_SLOTS:
         QVERIFY(!side.horizontalScrollBar()->isVisible());
         // The whole value is kept; only its drawing is cut.
         QCOMPARE(card.value(ClientDescriptionCard::Email)->text(), email);
-        QVERIFY(static_cast<const ElidedLabel*>(card.value(ClientDescriptionCard::Email))->isCut());
-        QVERIFY(!static_cast<const ElidedLabel*>(card.value(ClientDescriptionCard::Siret))->isCut());
+        const auto* emailValue = qobject_cast<const ElidedLabel*>(card.value(ClientDescriptionCard::Email));
+        const auto* siretValue = qobject_cast<const ElidedLabel*>(card.value(ClientDescriptionCard::Siret));
+        QVERIFY(emailValue && siretValue);
+        QVERIFY(emailValue->isCut());
+        QVERIFY(!siretValue->isCut());
     }
 
     void anOperationWithoutAClientIsRefused() {
