@@ -1,7 +1,6 @@
 #include "components/dialogs/article_dialog.h"
 
 #include "api/api_service.h"
-#include "controllers/app_controller.h"
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
 #include "core/number_text.h"
@@ -21,18 +20,15 @@ QStringList entryTexts(const std::vector<Article>& articles) {
 ArticleDialog::ArticleDialog(ControllerRegistry& registry, std::vector<Article> articles, ArticleLinePtr line,
                              QWidget* screen)
     : ListPickerDialog(QStringLiteral("Articles"), entryTexts(articles), screen), m_registry(registry),
-      m_articles(std::move(articles)), m_line(std::move(line)) {}
+      m_articles(std::move(articles)), m_line(std::move(line)), m_choice(registry) {}
 
 QString ArticleDialog::entryText(const Article& article) { return article.code + QStringLiteral(" - ") + article.name; }
 
 void ArticleDialog::_selectArticle(const Article& article) {
-    if (m_choosing)
+    if (!m_choice.start())
         return;
-    m_choosing = true;
-    _setLoading(true);
     const auto failed = [this](const AppError& error) {
-        m_choosing = false;
-        _setLoading(false);
+        m_choice.finish();
         SnackBarService::showError(this, error);
         accept();
     };
@@ -40,8 +36,7 @@ void ArticleDialog::_selectArticle(const Article& article) {
         ApiService().getArticle(
             this, NumberText::parseInteger(article.id),
             [this, failed](std::optional<Article> fetched) {
-                m_choosing = false;
-                _setLoading(false);
+                m_choice.finish();
                 if (!fetched)
                     return; // no longer in the catalogue: another entry may be chosen
                 try {
@@ -59,13 +54,6 @@ void ArticleDialog::_selectArticle(const Article& article) {
 }
 
 void ArticleDialog::done(int result) {
-    // Closed (Escape) while the chosen article was on its way: that answer will not come back
-    // here, so the progress bar must not stay on.
-    if (m_choosing) {
-        m_choosing = false;
-        _setLoading(false);
-    }
+    m_choice.finish();
     ListPickerDialog::done(result);
 }
-
-void ArticleDialog::_setLoading(bool loading) { m_registry.get<AppController>().setLoading(loading); }

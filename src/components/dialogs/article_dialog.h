@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/dialogs/choice_in_flight.h"
 #include "components/dialogs/list_picker_dialog.h"
 #include "models/article.h"
 #include "models/article_line.h"
@@ -29,11 +30,8 @@ protected:
     void chooseEntry(int index) override { _selectArticle(m_articles[std::size_t(index)]); }
 
 private:
-    void _setLoading(bool loading);
-
     ControllerRegistry& m_registry;
     std::vector<Article> m_articles;
     ArticleLinePtr m_line;
-    // Set while the chosen article is on its way: further choices wait for it.
-    bool m_choosing = false;
+    ChoiceInFlight m_choice;
 };

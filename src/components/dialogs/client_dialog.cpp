@@ -1,8 +1,6 @@
 #include "components/dialogs/client_dialog.h"
 
 #include "api/api_service.h"
-#include "controllers/app_controller.h"
-#include "core/controller_registry.h"
 #include "services/snackbar_service.h"
 
 namespace {
@@ -19,8 +17,8 @@ QStringList entryTexts(const std::vector<Client>& clients) {
 
 ClientDialog::ClientDialog(ControllerRegistry& registry, std::vector<Client> clients, ChooseAction onChosen,
                            QWidget* screen)
-    : ListPickerDialog(QStringLiteral("Clients"), entryTexts(clients), screen), m_registry(registry),
-      m_clients(std::move(clients)), m_onChosen(std::move(onChosen)) {}
+    : ListPickerDialog(QStringLiteral("Clients"), entryTexts(clients), screen), m_clients(std::move(clients)),
+      m_onChosen(std::move(onChosen)), m_choice(registry) {}
 
 QString ClientDialog::entryText(const Client& client) {
     QStringList parts{client.code, client.name, client.city};
@@ -30,13 +28,10 @@ QString ClientDialog::entryText(const Client& client) {
 }
 
 void ClientDialog::_selectClient(const Client& client) {
-    if (m_choosing)
+    if (!m_choice.start())
         return;
-    m_choosing = true;
-    _setLoading(true);
     const auto failed = [this](const AppError& error) {
-        m_choosing = false;
-        _setLoading(false);
+        m_choice.finish();
         SnackBarService::showError(this, error);
         reject();
     };
@@ -44,14 +39,13 @@ void ClientDialog::_selectClient(const Client& client) {
         ApiService().getClient(
             this, client.id,
             [this](std::optional<Client> fetched) {
-                m_choosing = false;
                 if (!fetched) {
-                    _setLoading(false);
+                    m_choice.finish();
                     SnackBarService::showNotFound(this);
                     return;
                 }
                 m_onChosen(*fetched);
-                _setLoading(false);
+                m_choice.finish();
                 accept();
             },
             failed);
@@ -61,13 +55,6 @@ void ClientDialog::_selectClient(const Client& client) {
 }
 
 void ClientDialog::done(int result) {
-    // Closed (Escape) while the chosen client was on its way: that answer will not come back
-    // here, so the progress bar must not stay on.
-    if (m_choosing) {
-        m_choosing = false;
-        _setLoading(false);
-    }
+    m_choice.finish();
     ListPickerDialog::done(result);
 }
-
-void ClientDialog::_setLoading(bool loading) { m_registry.get<AppController>().setLoading(loading); }

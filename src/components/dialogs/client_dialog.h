@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/dialogs/choice_in_flight.h"
 #include "components/dialogs/list_picker_dialog.h"
 #include "models/client.h"
 
@@ -32,11 +33,8 @@ protected:
 
 private:
     void _selectClient(const Client& client);
-    void _setLoading(bool loading);
 
-    ControllerRegistry& m_registry;
     std::vector<Client> m_clients;
     ChooseAction m_onChosen;
-    // Set while the chosen client's record is on its way: further choices wait for it.
-    bool m_choosing = false;
+    ChoiceInFlight m_choice;
 };
