@@ -2,9 +2,7 @@
 #include "components/dialogs/cash_register_status_dialog.h"
 #include "controllers/app_controller.h"
 #include "controllers/dialogs_controller.h"
-#include "controllers/token_controller.h"
 #include "core/date_service.h"
-#include "core/key_value_store.h"
 #include "pages/cash_register_opening_page.h"
 #include "pages/home_page.h"
 #include "services/vat_service.h"
@@ -49,13 +47,9 @@ private Q_SLOTS:
     }
 
     void init() {
-        m_backOffice->loadEnv();
-        MainWindowFixture::scriptOpening(*m_backOffice);
+        MainWindowFixture::startAfresh(*m_backOffice);
         m_backOffice->releaseHeld();
         m_backOffice->clearRequests();
-        KeyValueStore::instance().clear();
-        TokenController::resetInstance();
-        VatService::reset();
         m_main = std::make_unique<MainWindow>();
     }
 

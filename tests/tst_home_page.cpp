@@ -1,7 +1,5 @@
 #include "controllers/app_controller.h"
 #include "controllers/custom_tab_controller.h"
-#include "controllers/token_controller.h"
-#include "core/key_value_store.h"
 #include "pages/home_page.h"
 #include "services/vat_service.h"
 #include "support/fake_back_office.h"
@@ -67,12 +65,8 @@ private Q_SLOTS:
     }
 
     void init() {
-        m_backOffice->loadEnv();
-        MainWindowFixture::scriptOpening(*m_backOffice);
+        MainWindowFixture::startAfresh(*m_backOffice);
         m_backOffice->clearRequests();
-        KeyValueStore::instance().clear();
-        TokenController::resetInstance();
-        VatService::reset();
         m_main = std::make_unique<MainWindow>();
         QVERIFY(m_main->openCashRegister());
     }
