@@ -15,7 +15,9 @@
 #include "models/payment_dto.h"
 #include "models/payment_type.h"
 #include "models/vat.h"
+#include "api/http_transport.h"
 #include "support/fake_back_office.h"
+#include "support/hostile_server.h"
 #include "support/test_env.h"
 
 #include <QPointer>
@@ -23,6 +25,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QUuid>
 #include <map>
 
 using namespace std::chrono_literals;
@@ -40,8 +43,9 @@ struct Outcome {
 };
 
 using Summary = std::function<void(QString)>;
-// Starts one operation and reports its result as a summary.
-using Start = std::function<void(const ApiService&, QObject*, Summary, ApiFailure)>;
+// Starts one operation and reports its result as a summary; the key is used by the operations
+// that change data.
+using Start = std::function<void(const ApiService&, QObject*, const SubmissionKey&, Summary, ApiFailure)>;
 
 template <typename T> ApiDone<std::vector<T>> listSummary(Summary done) {
     return [done](std::vector<T> list) { done(QStringLiteral("list of %1").arg(list.size())); };
@@ -66,58 +70,79 @@ const std::map<QString, Operation>& operations() {
     static const std::map<QString, Operation> table = {
         {"login",
          {"POST", "/api/user/login/cashier",
-          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+          [](const ApiService& api, QObject* c, const SubmissionKey&, Summary d, ApiFailure f) {
               api.login(
                   c, "caisse", "secret", [d] { d("done"); }, f);
           }}},
         {"getClient",
          {"GET", "/api/clients/7",
-          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+          [](const ApiService& api, QObject* c, const SubmissionKey&, Summary d, ApiFailure f) {
               api.getClient(c, 7, optionalSummary<Client>(d), f);
           }}},
         {"getClients",
          {"GET", "/api/clients",
-          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+          [](const ApiService& api, QObject* c, const SubmissionKey&, Summary d, ApiFailure f) {
               api.getClients(c, "caf", listSummary<Client>(d), f);
           }}},
         {"getVats",
          {"GET", "/api/vats",
-          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+          [](const ApiService& api, QObject* c, const SubmissionKey&, Summary d, ApiFailure f) {
               api.getVats(c, listSummary<Vat>(d), f);
           }}},
         {"getOrdersAndPendingsGroupedByClient",
          {"GET", "/api/orders/clients",
-          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+          [](const ApiService& api, QObject* c, const SubmissionKey&, Summary d, ApiFailure f) {
               api.getOrdersAndPendingsGroupedByClient(c, "", listSummary<Client>(d), f);
           }}},
         {"invoicePendingById",
          {"GET", "/api/invoices-pending/3",
-          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+          [](const ApiService& api, QObject* c, const SubmissionKey&, Summary d, ApiFailure f) {
               api.invoicePendingById(c, 3, recordSummary<InvoicePending>(d), f);
           }}},
         {"invoicePendingFromOrder",
          {"POST", "/api/invoices-pending/create-from-order/4",
-          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
-              api.invoicePendingFromOrder(c, 4, recordSummary<InvoicePending>(d), f);
+          [](const ApiService& api, QObject* c, const SubmissionKey& k, Summary d, ApiFailure f) {
+              api.invoicePendingFromOrder(c, 4, k, recordSummary<InvoicePending>(d), f);
           }}},
         {"newPayment",
          {"POST", "/api/payment",
-          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+          [](const ApiService& api, QObject* c, const SubmissionKey& k, Summary d, ApiFailure f) {
               PaymentDTO dto;
               dto.clientId = 7;
               dto.addLine(1, "12.50", 9);
-              api.newPayment(c, dto, recordSummary<Payment>(d), f);
+              api.newPayment(c, dto, k, recordSummary<Payment>(d), f);
+          }}},
+        {"createInvoicePending",
+         {"POST", "/api/invoices-pending/",
+          [](const ApiService& api, QObject* c, const SubmissionKey& k, Summary d, ApiFailure f) {
+              OrderDTO dto;
+              dto.clientId = 7;
+              dto.items.push_back({12, 1, 2.5});
+              api.createInvoicePending(c, dto, k, recordSummary<InvoicePending>(d), f);
+          }}},
+        {"updateInvoicePending",
+         {"PUT", "/api/invoices-pending/3",
+          [](const ApiService& api, QObject* c, const SubmissionKey& k, Summary d, ApiFailure f) {
+              OrderDTO dto;
+              dto.clientId = 7;
+              dto.items.push_back({12, 1, 2.5});
+              api.updateInvoicePending(c, dto, 3, k, recordSummary<InvoicePending>(d), f);
+          }}},
+        {"invoiceFromInvoicePending",
+         {"POST", "/api/invoice/frominvoicepending/3",
+          [](const ApiService& api, QObject* c, const SubmissionKey& k, Summary d, ApiFailure f) {
+              api.invoiceFromInvoicePending(c, 3, k, recordSummary<Invoice>(d), f);
           }}},
         {"getCashRegister",
          {"GET", "/api/cash-register/1",
-          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+          [](const ApiService& api, QObject* c, const SubmissionKey&, Summary d, ApiFailure f) {
               api.getCashRegister(c, recordSummary<CashRegister>(d), f);
           }}},
         {"updateCosts",
          {"PUT", "/api/costs",
-          [](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+          [](const ApiService& api, QObject* c, const SubmissionKey& k, Summary d, ApiFailure f) {
               api.updateCosts(
-                  c, {}, [d] { d("done"); }, f);
+                  c, {}, k, [d] { d("done"); }, f);
           }}},
     };
     return table;
@@ -132,18 +157,25 @@ class ApiServiceTest : public QObject {
     KeyValueStore& store() { return KeyValueStore::instance(); }
 
     // Runs the operation on a context of its own and waits for one of its callbacks.
-    Outcome run(const Start& start) {
+    Outcome run(const Start& start, const SubmissionKey& key = SubmissionKey()) {
         Outcome outcome;
         QObject context;
         start(
-            ApiService(), &context, [&](QString summary) { outcome.result = summary; },
+            ApiService(), &context, key, [&](QString summary) { outcome.result = summary; },
             [&](const AppError& error) { outcome.error = error.toString(); });
         if (!QTest::qWaitFor([&] { return outcome.finished(); }, 5000))
             qWarning("no answer within 5 s");
         return outcome;
     }
 
-    Outcome run(const QString& operation) { return run(operations().at(operation).start); }
+    Outcome run(const QString& operation, const SubmissionKey& key = SubmissionKey()) {
+        return run(operations().at(operation).start, key);
+    }
+
+    static QStringList operationsThatChangeData() {
+        return {"newPayment",  "createInvoicePending", "updateInvoicePending", "invoiceFromInvoicePending",
+                "updateCosts", "invoicePendingFromOrder"};
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -305,8 +337,8 @@ private Q_SLOTS:
         dto.dueDate = QStringLiteral("31/12/2024");
         dto.items.push_back({12, 3, 4.5});
 
-        run([&](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
-            api.createInvoicePending(c, dto, recordSummary<InvoicePending>(d), f);
+        run([&](const ApiService& api, QObject* c, const SubmissionKey&, Summary d, ApiFailure f) {
+            api.createInvoicePending(c, dto, SubmissionKey(), recordSummary<InvoicePending>(d), f);
         });
 
         const RecordedRequest& request = m_server->lastRequest();
@@ -322,9 +354,9 @@ private Q_SLOTS:
                            QStringLiteral("2.50"), QStringLiteral("20.0"), QStringLiteral("0.42"));
         costs.emplace_back();
 
-        run([&](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+        run([&](const ApiService& api, QObject* c, const SubmissionKey&, Summary d, ApiFailure f) {
             api.updateCosts(
-                c, costs, [d] { d("done"); }, f);
+                c, costs, SubmissionKey(), [d] { d("done"); }, f);
         });
 
         const Json expected = Json::array({costs[0].toJson(), costs[1].toJson()});
@@ -347,7 +379,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         m_server->answer("GET", "/api/clients", 200, bytes, contentType);
         QString name;
-        run([&](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+        run([&](const ApiService& api, QObject* c, const SubmissionKey&, Summary d, ApiFailure f) {
             api.getClients(
                 c, "caf",
                 [&name, d](std::vector<Client> clients) {
@@ -362,13 +394,13 @@ private Q_SLOTS:
     // A search text or scanned code never changes the path or adds a parameter.
     void textsArePercentEncoded() {
         const QString tricky = QStringLiteral("a/b?x=1&y #é%");
-        run([&](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+        run([&](const ApiService& api, QObject* c, const SubmissionKey&, Summary d, ApiFailure f) {
             api.getArticleByEan(c, tricky, optionalSummary<Article>(d), f);
         });
         QCOMPARE(m_server->lastRequest().path, "/api/articles/scan/a%2Fb%3Fx%3D1%26y%20%23%C3%A9%25");
         QVERIFY(m_server->lastRequest().query.isEmpty());
 
-        run([&](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+        run([&](const ApiService& api, QObject* c, const SubmissionKey&, Summary d, ApiFailure f) {
             api.getArticles(c, tricky, listSummary<Article>(d), f);
         });
         QCOMPARE(m_server->lastRequest().path, "/api/articles");
@@ -386,7 +418,7 @@ private Q_SLOTS:
         QFETCH(QString, q);
         QFETCH(int, queryItems);
         m_server->answer("GET", "/api/orders/clients", 200, "[]");
-        const Outcome outcome = run([&](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+        const Outcome outcome = run([&](const ApiService& api, QObject* c, const SubmissionKey&, Summary d, ApiFailure f) {
             api.getOrdersAndPendingsGroupedByClient(c, q, listSummary<Client>(d), f);
         });
         QCOMPARE(outcome.result, "list of 0");
@@ -431,7 +463,7 @@ private Q_SLOTS:
         store().setValue("token", "tok-9");
         m_server->answer("GET", "/api/invoice/download/5", 404, "<html>introuvable</html>", "text/html");
         QByteArray bytes;
-        const Outcome outcome = run([&](const ApiService& api, QObject* c, Summary d, ApiFailure f) {
+        const Outcome outcome = run([&](const ApiService& api, QObject* c, const SubmissionKey&, Summary d, ApiFailure f) {
             api.downloadPdf(
                 c, 5,
                 [&bytes, d](QByteArray pdf) {
@@ -550,6 +582,88 @@ private Q_SLOTS:
         const Outcome outcome = run(operation);
         QVERIFY(outcome.error);
         QVERIFY2(outcome.error->startsWith("Exception: Erreur de type"), qPrintable(*outcome.error));
+    }
+    // The server takes the request, acts, and the connection is cut before its answer: the
+    // request reached the server once, with its key, and the cashier learns that nobody knows
+    // whether it was recorded.
+    void changesAreSentAtMostOnce_data() {
+        QTest::addColumn<QString>("operation");
+        for (const QString& operation : operationsThatChangeData())
+            QTest::newRow(qPrintable(operation)) << operation;
+    }
+    void changesAreSentAtMostOnce() {
+        QFETCH(QString, operation);
+        HostileServer server;
+        server.loadEnv();
+        server.setFallback(HostileServer::cut());
+
+        const Outcome outcome = run(operation);
+
+        QCOMPARE(outcome.error, "Exception: " + HttpTransport::unknownOutcomeText);
+        QCOMPARE(server.requests().size(), 1);
+        const HostileServer::Request& request = server.requests().constFirst();
+        QCOMPARE(request.method, operations().at(operation).method);
+        QCOMPARE(QString::fromLatin1(request.path), operations().at(operation).path);
+        QVERIFY(!QUuid::fromString(QLatin1String(request.header("Idempotency-Key"))).isNull());
+    }
+
+    // Only a request that may have reached the server leaves its outcome unknown.
+    void failuresOfAChange_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("expected");
+        const QString unknown = "Exception: " + HttpTransport::unknownOutcomeText;
+        const QString unreachable = QStringLiteral("Exception: Impossible de joindre le serveur*");
+        QTest::newRow("payment cut") << "newPayment" << "cut" << unknown;
+        QTest::newRow("payment unanswered") << "newPayment" << "silence" << unknown;
+        QTest::newRow("payment refused") << "newPayment" << "refused" << unreachable;
+        QTest::newRow("costs unanswered") << "updateCosts" << "silence" << unknown;
+        QTest::newRow("reading cut") << "getVats" << "cut" << unreachable;
+        QTest::newRow("reading unanswered") << "getVats" << "silence"
+                                            << "Exception: Le serveur n'a pas répondu à temps";
+        QTest::newRow("login cut") << "login" << "cut" << unreachable;
+    }
+    void failuresOfAChange() {
+        QFETCH(QString, operation);
+        QFETCH(QString, failure);
+        QFETCH(QString, expected);
+        HostileServer server;
+        server.loadEnv();
+        server.setFallback(failure == "silence" ? HostileServer::silence() : HostileServer::cut());
+        if (failure == "refused") {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            Env::loadFromText(QStringLiteral("APP_FACTURATION_URL=http://127.0.0.1:%1").arg(closed.serverPort()));
+        }
+        ApiService::setTimeout(300ms);
+
+        const Outcome outcome = run(operation);
+
+        QVERIFY(outcome.error);
+        if (expected.endsWith(u'*'))
+            QVERIFY2(outcome.error->startsWith(expected.chopped(1)), qPrintable(*outcome.error));
+        else
+            QCOMPARE(*outcome.error, expected);
+    }
+
+    // The cashier retries after a lost answer: the same key, so the server can recognise the
+    // action. Once the server has answered, even with a refusal, the next attempt is a new action.
+    void keyKeptUntilTheServerAnswers() {
+        HostileServer server;
+        server.loadEnv();
+        const QByteArray refusal = R"({"detail": "Montant invalide"})";
+        server.script({HostileServer::cut(), HostileServer::answer(400, refusal), HostileServer::answer(400, refusal)});
+        const SubmissionKey key;
+
+        QCOMPARE(run("newPayment", key).error, "Exception: " + HttpTransport::unknownOutcomeText);
+        QCOMPARE(run("newPayment", key).error, "Exception: Montant invalide");
+        QCOMPARE(run("newPayment", key).error, "Exception: Montant invalide");
+
+        QCOMPARE(server.requests().size(), 3);
+        const QByteArray first = server.requests().at(0).header("Idempotency-Key");
+        QCOMPARE(server.requests().at(1).header("Idempotency-Key"), first);
+        QVERIFY(server.requests().at(2).header("Idempotency-Key") != first);
+        QVERIFY(SubmissionKey().value() != SubmissionKey().value());
     }
 };
 

@@ -1,3 +1,4 @@
+#include "api/http_transport.h"
 #include "app/main_app.h"
 #include "components/buttons/action_button.h"
 #include "components/dialogs/invoice_comment_dialog.h"
@@ -220,6 +221,31 @@ private Q_SLOTS:
         QCOMPARE(m_backOffice->requestsTo("POST", createPath).size(), 1);
         press(Qt::Key_F1);
         QCOMPARE(registry().get<ClientController>().invoicePendingId(), 0);
+    }
+
+    // A save whose answer was lost says that nobody knows whether it was recorded. Saving the
+    // same entry again is the same action for the server (same key); a new invoice is another.
+    void aLostAnswerKeepsTheSaveKeyForTheRetry() {
+        m_backOffice->answer("POST", createPath, ScriptedAnswer::cut());
+        chooseClient();
+        addLine(article(1, QStringLiteral("12.5")), QStringLiteral("1"));
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            press(Qt::Key_F9);
+            QTRY_COMPARE(shownText(), "Exception: Exception: " + HttpTransport::unknownOutcomeText);
+            QCOMPARE(m_backOffice->requestsTo("POST", createPath).size(), attempt);
+            bar().expireCurrent();
+        }
+        press(Qt::Key_F1);
+        chooseClient();
+        addLine(article(1, QStringLiteral("12.5")), QStringLiteral("1"));
+        press(Qt::Key_F9);
+        QTRY_COMPARE(m_backOffice->requestsTo("POST", createPath).size(), 3);
+
+        const QList<RecordedRequest> creates = m_backOffice->requestsTo("POST", createPath);
+        const QByteArray firstKey = creates.at(0).header("Idempotency-Key");
+        QVERIFY(!firstKey.isEmpty());
+        QCOMPARE(creates.at(1).header("Idempotency-Key"), firstKey);
+        QVERIFY(creates.at(2).header("Idempotency-Key") != firstKey);
     }
 
     // The action bar's buttons run what their keys run: "Mettre en attente (F9)" saves.

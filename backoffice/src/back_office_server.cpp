@@ -7,7 +7,7 @@
 BackOfficeServer::BackOfficeServer(const Database &database, Clock clock, qint64 tokenLifetimeSeconds)
     : m_services(database, clock, tokenLifetimeSeconds)
 {
-    RouteTable routes(m_server, m_services.authenticator);
+    RouteTable routes(m_server, m_services.authenticator, m_replays);
     addSessionRoutes(routes, m_services);
     addCatalogueRoutes(routes, m_services);
     addSalesRoutes(routes, m_services);

@@ -2,6 +2,7 @@
 
 #include "back_office_services.h"
 #include "clock.h"
+#include "idempotency_store.h"
 
 #include <QHttpServer>
 
@@ -20,5 +21,6 @@ public:
 
 private:
     BackOfficeServices m_services;
+    IdempotencyStore m_replays;
     QHttpServer m_server;
 };

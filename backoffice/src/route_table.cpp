@@ -18,12 +18,16 @@ QHttpServerResponse unauthorized(const char *message, const QString &detail)
     return RouteTable::json(QJsonObject{{"message", message}, {"detail", detail}}, Status::Unauthorized);
 }
 
+QByteArray methodName(const QHttpServerRequest &request)
+{
+    return QByteArray(QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(request.method()))).toUpper();
+}
+
 void logLine(const QHttpServerRequest &request, Status status)
 {
     // Method and path only: bodies (passwords) and headers (tokens) are never written.
     static QTextStream out(stdout);
-    out << QByteArray(QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(request.method()))).toUpper() << ' '
-        << request.url().path() << ' ' << int(status) << Qt::endl;
+    out << methodName(request) << ' ' << request.url().path() << ' ' << int(status) << Qt::endl;
 }
 
 }  // namespace
@@ -46,8 +50,8 @@ QJsonValue RouteTable::Request::jsonBody() const
     return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
 }
 
-RouteTable::RouteTable(QHttpServer &server, const Authenticator &authenticator)
-    : m_server(server), m_authenticator(authenticator)
+RouteTable::RouteTable(QHttpServer &server, const Authenticator &authenticator, IdempotencyStore &replays)
+    : m_server(server), m_authenticator(authenticator), m_replays(replays)
 {
     m_server.setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         logLine(request, Status::NotFound);
@@ -82,20 +86,40 @@ void RouteTable::addRoute(Method method, const QString &path, bool needsSession,
 {
     // The handlers outlive this table: they hold the authenticator, not the table.
     const Authenticator *authenticator = needsSession ? &m_authenticator : nullptr;
+    IdempotencyStore *replays = needsSession && method != Method::Get ? &m_replays : nullptr;
     if (path.contains(QLatin1String("<arg>"))) {
         m_server.route(path, method,
-                       [authenticator, handler](const QString &argument, const QHttpServerRequest &request) {
-                           return guarded(request, argument, authenticator, handler);
+                       [authenticator, replays, handler](const QString &argument, const QHttpServerRequest &request) {
+                           return guarded(request, argument, authenticator, replays, handler);
                        });
     } else {
-        m_server.route(path, method, [authenticator, handler](const QHttpServerRequest &request) {
-            return guarded(request, QString(), authenticator, handler);
+        m_server.route(path, method, [authenticator, replays, handler](const QHttpServerRequest &request) {
+            return guarded(request, QString(), authenticator, replays, handler);
         });
     }
 }
 
+QHttpServerResponse RouteTable::once(const Request &request, IdempotencyStore *replays, const Handler &handler)
+{
+    const QByteArray key = request.http.value(QByteArrayLiteral("Idempotency-Key"));
+    if (!replays || key.isEmpty())
+        return handler(request);
+    IdempotencyStore::checkKey(key);
+    // The same key with another method, path or body is another request.
+    const QByteArray sent = methodName(request.http) + ' ' + request.http.url().path().toUtf8() + '\n' +
+                            request.http.body();
+    if (const auto kept = replays->replay(request.user.id, key, sent))
+        return QHttpServerResponse(kept->mimeType, kept->body, kept->status);
+    QHttpServerResponse answer = handler(request);
+    const int status = int(answer.statusCode());
+    if (status >= 200 && status < 300)
+        replays->remember(request.user.id, key, sent, {answer.statusCode(), answer.mimeType(), answer.data()});
+    return answer;
+}
+
 QHttpServerResponse RouteTable::guarded(const QHttpServerRequest &request, const QString &argument,
-                                        const Authenticator *authenticator, const Handler &handler)
+                                        const Authenticator *authenticator, IdempotencyStore *replays,
+                                        const Handler &handler)
 {
     QHttpServerResponse answer = [&]() -> QHttpServerResponse {
         try {
@@ -112,7 +136,7 @@ QHttpServerResponse RouteTable::guarded(const QHttpServerRequest &request, const
                     return unauthorized("Token : Missing token", QStringLiteral("Authentification requise"));
                 }
             }
-            return handler(Request{request, argument, user});
+            return once(Request{request, argument, user}, replays, handler);
         } catch (const ApiError &refusal) {
             return error(refusal.status(), refusal.detail());
         } catch (const std::exception &failure) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "authenticator.h"
+#include "idempotency_store.h"
 
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -12,6 +13,7 @@
 // Registers the API's routes on the HTTP server. Every handler runs behind one guard: the
 // bearer token is checked (except on public routes), an ApiError becomes its status with a
 // "detail" member, and any other failure a 500 answer, so no request can bring the server down.
+// A POST or PUT that carries an "Idempotency-Key" already carried out gets its first answer again.
 class RouteTable
 {
 public:
@@ -30,7 +32,7 @@ public:
     };
     using Handler = std::function<QHttpServerResponse(const Request &)>;
 
-    RouteTable(QHttpServer &server, const Authenticator &authenticator);
+    RouteTable(QHttpServer &server, const Authenticator &authenticator, IdempotencyStore &replays);
 
     void add(Method method, const QString &path, Handler handler);
     void addPublic(Method method, const QString &path, Handler handler);
@@ -41,10 +43,15 @@ public:
 
 private:
     void addRoute(Method method, const QString &path, bool needsSession, Handler handler);
-    // Runs the handler behind the guard; without an authenticator the route is public.
+    // Runs the handler behind the guard; without an authenticator the route is public, without
+    // a store its requests are never replayed.
     static QHttpServerResponse guarded(const QHttpServerRequest &request, const QString &argument,
-                                       const Authenticator *authenticator, const Handler &handler);
+                                       const Authenticator *authenticator, IdempotencyStore *replays,
+                                       const Handler &handler);
+    // The handler's answer, or the first answer of the action when the request repeats one.
+    static QHttpServerResponse once(const Request &request, IdempotencyStore *replays, const Handler &handler);
 
     QHttpServer &m_server;
     const Authenticator &m_authenticator;
+    IdempotencyStore &m_replays;
 };

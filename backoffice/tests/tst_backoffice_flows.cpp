@@ -2,6 +2,7 @@
 // cash register, the day's costs and the invoice PDF.
 #include "back_office_fixture.h"
 
+#include <QJsonDocument>
 #include <QTest>
 
 #include <memory>
@@ -228,6 +229,39 @@ private slots:
         QCOMPARE(amount(after, "amount_without_tax_3") - amount(before, "amount_without_tax_3"), 30.0);
         QCOMPARE(amount(after, "amount_vat_1") - amount(before, "amount_vat_1"), 2.0);
         QCOMPARE(after["total_with_tax"].toString(), QStringLiteral("43.66"));
+    }
+
+    // A payment retried with the key of its first attempt is recorded once and answered with the
+    // first answer. The key names one request: sent with another body it is refused. A refused
+    // request changed nothing, so its key stays free for the corrected one.
+    void aRepeatedKeyGetsTheFirstAnswerAgain()
+    {
+        const QJsonObject invoice = invoiceFrom(createPending(4, {item(1, 3, 1.0)}));
+        const auto body = [&](qint64 invoiceId, const char *amount) {
+            return QJsonDocument(QJsonObject{{"clientId", 4},
+                                             {"paymentLines", QJsonArray{paymentLine("invoiceId", invoiceId, cash, amount)}}})
+                .toJson(QJsonDocument::Compact);
+        };
+        const auto pay = [&](const QByteArray &key, const QByteArray &payment) {
+            return m_server->send("POST", QStringLiteral("/api/payment"), payment, "Bearer " + m_server->token.toUtf8(),
+                                  {{"Idempotency-Key", key}});
+        };
+        const qint64 id = invoice["id"].toInteger();
+        const QJsonObject before = cashRegister();
+
+        const HttpAnswer first = pay("key-1", body(id, "1.00"));
+        const HttpAnswer retried = pay("key-1", body(id, "1.00"));
+        QCOMPARE(first.status, 201);
+        QCOMPARE(retried.status, 201);
+        QCOMPARE(retried.body, first.body);
+        QCOMPARE(amount(cashRegister(), "cash") - amount(before, "cash"), 1.0);
+
+        QCOMPARE(pay("key-1", body(id, "2.00")).status, 422);
+        QCOMPARE(pay("key-2", body(99999, "1.00")).status, 404);
+        QCOMPARE(pay("key-2", body(id, "1.00")).status, 201);
+        QCOMPARE(pay("key-3", body(id, "1.00")).status, 201);
+        QCOMPARE(amount(cashRegister(), "cash") - amount(before, "cash"), 3.0);
+        QCOMPARE(pay(QByteArray(300, 'k'), body(id, "1.00")).status, 400);
     }
 
     void cashGivenBeyondWhatIsDueIsHandedBack()

@@ -60,6 +60,15 @@ HttpRequest jsonRequest(const QByteArray& method, const QUrl& url, const std::op
     return request;
 }
 
+// A request that changes data: sent at most once, with the key of the cashier's action.
+HttpRequest submission(const QByteArray& method, const QUrl& url, const SubmissionKey& key,
+                       const std::optional<Json>& body = {}) {
+    HttpRequest request = jsonRequest(method, url, body);
+    request.headers.append({QByteArrayLiteral("Idempotency-Key"), key.value()});
+    request.changesData = true;
+    return request;
+}
+
 // Throws AppError with the JSON reader's message when the text is not JSON.
 Json parsedBody(const HttpAnswer& answer) {
     try {
@@ -101,13 +110,16 @@ Reader<std::monostate> nothing() {
 
 // Sends the request, then decodes, applies the status rule and reads the result. Every failure
 // goes to onFailed; onDone runs outside the try block so that its own exceptions are not
-// mistaken for failures of the request.
+// mistaken for failures of the request. The key of a request that changes data is renewed as
+// soon as the server answers.
 template <typename T>
 void fetch(QObject* context, const HttpRequest& request, const StatusRule& rule, Reader<T> read,
-           ApiDone<T> onDone, ApiFailure onFailed) {
+           ApiDone<T> onDone, ApiFailure onFailed, std::optional<SubmissionKey> key = {}) {
     HttpTransport::send(
         context, request,
-        [rule, read = std::move(read), onDone = std::move(onDone), onFailed](const HttpAnswer& answer) {
+        [rule, key, read = std::move(read), onDone = std::move(onDone), onFailed](const HttpAnswer& answer) mutable {
+            if (key)
+                key->renew();
             std::optional<T> result;
             try {
                 const Json body = parsedBody(answer);
@@ -233,32 +245,31 @@ void ApiService::invoicePendingById(QObject* context, qint64 id, ApiDone<Invoice
           StatusRules::BCc, record<InvoicePending>(), std::move(onDone), std::move(onFailed));
 }
 
-void ApiService::invoicePendingFromOrder(QObject* context, qint64 orderId, ApiDone<InvoicePending> onDone,
-                                         ApiFailure onFailed) const {
+void ApiService::invoicePendingFromOrder(QObject* context, qint64 orderId, const SubmissionKey& key,
+                                         ApiDone<InvoicePending> onDone, ApiFailure onFailed) const {
     fetch(context,
-          jsonRequest("POST",
-                      _url(QStringLiteral("/api/invoices-pending/create-from-order/") + decimal(orderId))),
-          StatusRules::BCc, record<InvoicePending>(), std::move(onDone), std::move(onFailed));
+          submission("POST", _url(QStringLiteral("/api/invoices-pending/create-from-order/") + decimal(orderId)),
+                     key),
+          StatusRules::BCc, record<InvoicePending>(), std::move(onDone), std::move(onFailed), key);
 }
 
-void ApiService::createInvoicePending(QObject* context, const OrderDTO& dto, ApiDone<InvoicePending> onDone,
-                                      ApiFailure onFailed) const {
-    fetch(context, jsonRequest("POST", _url(QStringLiteral("/api/invoices-pending/")), dto.toJson()),
-          StatusRules::A, record<InvoicePending>(), std::move(onDone), std::move(onFailed));
+void ApiService::createInvoicePending(QObject* context, const OrderDTO& dto, const SubmissionKey& key,
+                                      ApiDone<InvoicePending> onDone, ApiFailure onFailed) const {
+    fetch(context, submission("POST", _url(QStringLiteral("/api/invoices-pending/")), key, dto.toJson()),
+          StatusRules::A, record<InvoicePending>(), std::move(onDone), std::move(onFailed), key);
 }
 
-void ApiService::updateInvoicePending(QObject* context, const OrderDTO& dto, qint64 id,
+void ApiService::updateInvoicePending(QObject* context, const OrderDTO& dto, qint64 id, const SubmissionKey& key,
                                       ApiDone<InvoicePending> onDone, ApiFailure onFailed) const {
     fetch(context,
-          jsonRequest("PUT", _url(QStringLiteral("/api/invoices-pending/") + decimal(id)), dto.toJson()),
-          StatusRules::A, record<InvoicePending>(), std::move(onDone), std::move(onFailed));
+          submission("PUT", _url(QStringLiteral("/api/invoices-pending/") + decimal(id)), key, dto.toJson()),
+          StatusRules::A, record<InvoicePending>(), std::move(onDone), std::move(onFailed), key);
 }
 
-void ApiService::invoiceFromInvoicePending(QObject* context, qint64 id, ApiDone<Invoice> onDone,
-                                           ApiFailure onFailed) const {
-    fetch(context,
-          jsonRequest("POST", _url(QStringLiteral("/api/invoice/frominvoicepending/") + decimal(id))),
-          StatusRules::B, record<Invoice>(), std::move(onDone), std::move(onFailed));
+void ApiService::invoiceFromInvoicePending(QObject* context, qint64 id, const SubmissionKey& key,
+                                           ApiDone<Invoice> onDone, ApiFailure onFailed) const {
+    fetch(context, submission("POST", _url(QStringLiteral("/api/invoice/frominvoicepending/") + decimal(id)), key),
+          StatusRules::B, record<Invoice>(), std::move(onDone), std::move(onFailed), key);
 }
 
 void ApiService::getUnPaidInvoicesByClient(QObject* context, qint64 clientId,
@@ -280,10 +291,10 @@ void ApiService::downloadPdf(QObject* context, qint64 invoiceId, ApiDone<QByteAr
         std::move(onFailed));
 }
 
-void ApiService::newPayment(QObject* context, const PaymentDTO& dto, ApiDone<Payment> onDone,
-                            ApiFailure onFailed) const {
-    fetch(context, jsonRequest("POST", _url(QStringLiteral("/api/payment")), dto.toJson()), StatusRules::D,
-          record<Payment>(), std::move(onDone), std::move(onFailed));
+void ApiService::newPayment(QObject* context, const PaymentDTO& dto, const SubmissionKey& key,
+                            ApiDone<Payment> onDone, ApiFailure onFailed) const {
+    fetch(context, submission("POST", _url(QStringLiteral("/api/payment")), key, dto.toJson()), StatusRules::D,
+          record<Payment>(), std::move(onDone), std::move(onFailed), key);
 }
 
 void ApiService::getCashRegister(QObject* context, ApiDone<CashRegister> onDone, ApiFailure onFailed) const {
@@ -302,11 +313,11 @@ void ApiService::getCosts(QObject* context, ApiDone<std::vector<Cost>> onDone, A
           std::move(onDone), std::move(onFailed));
 }
 
-void ApiService::updateCosts(QObject* context, const std::vector<Cost>& costs, std::function<void()> onDone,
-                             ApiFailure onFailed) const {
+void ApiService::updateCosts(QObject* context, const std::vector<Cost>& costs, const SubmissionKey& key,
+                             std::function<void()> onDone, ApiFailure onFailed) const {
     Json body = Json::array();
     for (const Cost& cost : costs)
         body.push_back(cost.toJson());
-    fetch<std::monostate>(context, jsonRequest("PUT", _url(QStringLiteral("/api/costs")), body),
-                          StatusRules::B, nothing(), ignoringResult(std::move(onDone)), std::move(onFailed));
+    fetch<std::monostate>(context, submission("PUT", _url(QStringLiteral("/api/costs")), key, body),
+                          StatusRules::B, nothing(), ignoringResult(std::move(onDone)), std::move(onFailed), key);
 }

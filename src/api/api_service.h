@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/submission_key.h"
 #include "core/app_error.h"
 
 #include <QByteArray>
@@ -34,6 +35,12 @@ template <typename T> using ApiDone = std::function<void(T)>;
 // that is not JSON, record that cannot be read, error status). When `context` is destroyed
 // before the answer arrives, neither callback runs. Holds nothing but the base URL, so it
 // may be constructed wherever one is needed.
+//
+// Operations that change data (payments, saves, costs) take the SubmissionKey of the cashier's
+// action: keep it in the controller and pass the same one when the cashier retries after a
+// failure (see SubmissionKey). They are sent at most once; when the answer is lost after the
+// request left (connection cut, time-out), onFailed gets "Le serveur n'a pas confirmé :
+// vérifiez avant de recommencer." and the key stays for the retry.
 class ApiService {
 public:
     // Throws AppError when the environment file is not loaded or names no APP_FACTURATION_URL.
@@ -65,27 +72,27 @@ public:
                                              ApiDone<std::vector<Client>> onDone, ApiFailure onFailed) const;
     void invoicePendingById(QObject* context, qint64 id, ApiDone<InvoicePending> onDone,
                             ApiFailure onFailed) const;
-    void invoicePendingFromOrder(QObject* context, qint64 orderId, ApiDone<InvoicePending> onDone,
-                                 ApiFailure onFailed) const;
-    void createInvoicePending(QObject* context, const OrderDTO& dto, ApiDone<InvoicePending> onDone,
-                              ApiFailure onFailed) const;
-    void updateInvoicePending(QObject* context, const OrderDTO& dto, qint64 id,
+    void invoicePendingFromOrder(QObject* context, qint64 orderId, const SubmissionKey& key,
+                                 ApiDone<InvoicePending> onDone, ApiFailure onFailed) const;
+    void createInvoicePending(QObject* context, const OrderDTO& dto, const SubmissionKey& key,
                               ApiDone<InvoicePending> onDone, ApiFailure onFailed) const;
-    void invoiceFromInvoicePending(QObject* context, qint64 id, ApiDone<Invoice> onDone,
+    void updateInvoicePending(QObject* context, const OrderDTO& dto, qint64 id, const SubmissionKey& key,
+                              ApiDone<InvoicePending> onDone, ApiFailure onFailed) const;
+    void invoiceFromInvoicePending(QObject* context, qint64 id, const SubmissionKey& key, ApiDone<Invoice> onDone,
                                    ApiFailure onFailed) const;
     void getUnPaidInvoicesByClient(QObject* context, qint64 clientId, ApiDone<std::vector<Invoice>> onDone,
                                    ApiFailure onFailed) const;
     // The answer's bytes whatever its status (an error page when the invoice is unknown).
     void downloadPdf(QObject* context, qint64 invoiceId, ApiDone<QByteArray> onDone,
                      ApiFailure onFailed) const;
-    void newPayment(QObject* context, const PaymentDTO& dto, ApiDone<Payment> onDone,
+    void newPayment(QObject* context, const PaymentDTO& dto, const SubmissionKey& key, ApiDone<Payment> onDone,
                     ApiFailure onFailed) const;
     void getCashRegister(QObject* context, ApiDone<CashRegister> onDone, ApiFailure onFailed) const;
     void getCurrentCashRegisterLines(QObject* context, ApiDone<std::vector<CashRegisterLine>> onDone,
                                      ApiFailure onFailed) const;
     void getCosts(QObject* context, ApiDone<std::vector<Cost>> onDone, ApiFailure onFailed) const;
-    void updateCosts(QObject* context, const std::vector<Cost>& costs, std::function<void()> onDone,
-                     ApiFailure onFailed) const;
+    void updateCosts(QObject* context, const std::vector<Cost>& costs, const SubmissionKey& key,
+                     std::function<void()> onDone, ApiFailure onFailed) const;
 
     // The token read from the key-value store at each request ("" when none is stored).
     static QString token();

@@ -7,21 +7,80 @@
 #include <QPointer>
 #include <QStringDecoder>
 #include <QTimer>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
 std::chrono::milliseconds requestTimeout{15000};
 
-QNetworkAccessManager& manager() {
-    // One per process, so that connections to the back-office are reused; owned by the
-    // application object and created again if a later application object needs one.
+QNetworkAccessManager* newManager() {
+    // Owned by the application object; created again if a later application object needs one.
+    auto* manager = new QNetworkAccessManager(QCoreApplication::instance());
+    // The bearer token must never follow a redirect to another server.
+    manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    return manager;
+}
+
+// GET requests: one manager per process, so that connections to the back-office are reused.
+QNetworkAccessManager& readingManager() {
     static QPointer<QNetworkAccessManager> instance;
-    if (!instance) {
-        instance = new QNetworkAccessManager(QCoreApplication::instance());
-        // The bearer token must never follow a redirect to another server.
-        instance->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-    }
+    if (!instance)
+        instance = newManager();
     return *instance;
+}
+
+// Requests that are sent at most once. Each asks for its connection to be closed after the
+// answer, so none is ever sent on a kept-alive connection that the server may have dropped
+// meanwhile: a cut connection then always means that the request itself was cut.
+QNetworkAccessManager& submittingManager() {
+    static QPointer<QNetworkAccessManager> instance;
+    if (!instance)
+        instance = newManager();
+    return *instance;
+}
+
+// The body of a request sent at most once. The HTTP layer resends a request whose connection
+// was closed before the answer by rewinding its body; this body cannot be rewound, so the
+// request fails (ContentReSendError) instead of reaching the server a second time.
+class OneShotBody : public QIODevice {
+public:
+    explicit OneShotBody(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return m_read == m_bytes.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 count = std::min(maxSize, m_bytes.size() - m_read);
+        std::memcpy(data, m_bytes.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+};
+
+// Failures that happen before a single byte of the request could leave the program.
+bool requestNeverLeft(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Errors of the connection itself (refused, unknown host, reset, proxy); the others belong to
@@ -35,9 +94,18 @@ QNetworkReply* start(const HttpRequest& request) {
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
     if (request.method == "GET")
-        return manager().get(networkRequest);
-    // An empty body still carries "Content-Length: 0", which every server expects on POST and PUT.
-    return manager().sendCustomRequest(networkRequest, request.method, request.body.value_or(QByteArray()));
+        return readingManager().get(networkRequest);
+    networkRequest.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
+    // Unbuffered, so that the HTTP layer reads the body from the device itself and cannot
+    // rewind a copy. An empty body still carries "Content-Length: 0", which every server
+    // expects on POST and PUT.
+    const QByteArray bytes = request.body.value_or(QByteArray());
+    networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+    networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto* body = new OneShotBody(bytes);
+    QNetworkReply* reply = submittingManager().sendCustomRequest(networkRequest, request.method, body);
+    body->setParent(reply);
+    return reply;
 }
 
 QByteArray charsetOf(const QByteArray& contentType) {
@@ -85,17 +153,22 @@ void send(QObject* context, const HttpRequest& request, std::function<void(const
 
     QObject::connect(
         reply, &QNetworkReply::finished, reply,
-        [reply, cancelled, timedOut, guard, hadContext = context != nullptr, onAnswer = std::move(onAnswer),
-         onFailed = std::move(onFailed)] {
+        [reply, cancelled, timedOut, guard, hadContext = context != nullptr, changesData = request.changesData,
+         onAnswer = std::move(onAnswer), onFailed = std::move(onFailed)] {
             reply->deleteLater();
             if (*cancelled || (hadContext && !guard))
                 return;
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            const bool answered = status.isValid() && !*timedOut && !isConnectionError(reply->error());
+            if (!answered && changesData && (*timedOut || !requestNeverLeft(reply->error()))) {
+                onFailed(AppError(unknownOutcomeText));
+                return;
+            }
             if (*timedOut) {
                 onFailed(AppError(QStringLiteral("Le serveur n'a pas répondu à temps")));
                 return;
             }
-            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            if (!status.isValid() || isConnectionError(reply->error())) {
+            if (!answered) {
                 onFailed(
                     AppError(QStringLiteral("Impossible de joindre le serveur : ") + reply->errorString()));
                 return;

@@ -18,6 +18,10 @@ struct HttpRequest {
     // Sent in this order.
     QList<std::pair<QByteArray, QByteArray>> headers;
     std::optional<QByteArray> body;
+    // The request changes data on the server (a payment, a save). When it may have reached the
+    // server but no answer came back, nobody knows whether the server acted, and the failure
+    // says so with unknownOutcomeText instead of a transport message.
+    bool changesData = false;
 };
 
 struct HttpAnswer {
@@ -30,7 +34,17 @@ struct HttpAnswer {
 // two callbacks runs, on the thread of the event loop, unless `context` is destroyed first:
 // then the request is aborted and nothing runs. An answer with any HTTP status is an answer;
 // only a request that got none (refused connection, unknown host, time-out) is a failure.
+//
+// Only GET requests are resent by the HTTP layer when a kept-alive connection turns out to be
+// closed. Every other request is sent at most once, each on a connection of its own: when the
+// connection is cut after the request left, the server may have acted, and sending it again
+// could record a payment twice.
 namespace HttpTransport {
+// The failure of a request that changes data when it may have reached the server but got no
+// answer.
+inline const QString unknownOutcomeText =
+    QStringLiteral("Le serveur n'a pas confirmé : vérifiez avant de recommencer.");
+
 void send(QObject* context, const HttpRequest& request, std::function<void(const HttpAnswer&)> onAnswer,
           std::function<void(const AppError&)> onFailed);
 

@@ -139,7 +139,7 @@ void CostsController::saveCosts(SaveDone onSaved, SaveFailed onFailed) {
     try {
         // The controller outlives the dialog, which closes before the answer arrives.
         ApiService().updateCosts(
-            this, sent,
+            this, sent, m_saveKey,
             [this, generation, onSaved] {
                 if (generation == m_saveGeneration)
                     m_unsavedRows = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/submission_key.h"
 #include "core/app_error.h"
 #include "core/observable.h"
 #include "models/cash_register_line.h"
@@ -83,4 +84,6 @@ private:
     std::vector<CostRowState*> m_rows;
     bool m_unsavedRows = false;
     quint64 m_saveGeneration = 0;
+    // A save retried after a lost answer is the same action for the server.
+    SubmissionKey m_saveKey;
 };

@@ -13,7 +13,10 @@
 
 InvoicePendingService::InvoicePendingService(ControllerRegistry& registry) : m_registry(registry) {
     // ClientController tells its watchers when a client is chosen or a new invoice starts.
-    connect(&registry.get<ClientController>(), &Observable::changed, this, [this] { ++m_entryGeneration; });
+    connect(&registry.get<ClientController>(), &Observable::changed, this, [this] {
+        ++m_entryGeneration;
+        m_saveKey.renew();
+    });
 }
 
 void InvoicePendingService::updateInvoicePendingAndShowPayment(QWidget* context, bool showPayment) {
@@ -81,17 +84,17 @@ void InvoicePendingService::_createInvoicePending(QWidget* context, const OrderD
             clients.setInvoicePendingId(pending.id);
         onSaved(pending);
     };
-    _send(context, createdText, [dto](ApiService& api, QObject* requestContext, ApiDone<InvoicePending> done,
-                                      ApiFailure failed) {
-        api.createInvoicePending(requestContext, dto, std::move(done), std::move(failed));
+    _send(context, createdText, [dto, key = m_saveKey](ApiService& api, QObject* requestContext,
+                                                       ApiDone<InvoicePending> done, ApiFailure failed) {
+        api.createInvoicePending(requestContext, dto, key, std::move(done), std::move(failed));
     }, remember, std::move(onFailed));
 }
 
 void InvoicePendingService::_updateInvoicePending(QWidget* context, const OrderDTO& dto, qint64 id, Saved onSaved,
                                                   Failed onFailed) {
-    _send(context, updatedText, [dto, id](ApiService& api, QObject* requestContext, ApiDone<InvoicePending> done,
-                                          ApiFailure failed) {
-        api.updateInvoicePending(requestContext, dto, id, std::move(done), std::move(failed));
+    _send(context, updatedText, [dto, id, key = m_saveKey](ApiService& api, QObject* requestContext,
+                                                           ApiDone<InvoicePending> done, ApiFailure failed) {
+        api.updateInvoicePending(requestContext, dto, id, key, std::move(done), std::move(failed));
     }, std::move(onSaved), std::move(onFailed));
 }
 

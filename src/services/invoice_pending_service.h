@@ -22,6 +22,9 @@ class ControllerRegistry;
 //   invoice instead of creating a second one. A new invoice forgets it (ClientController::reset).
 // - While a save waits for the server, further saves are ignored: a second F9 or F12 sends no
 //   second request.
+// - Saving the same entry again after a save whose answer was lost is the same action for the
+//   server (same SubmissionKey), so it cannot create a second pending invoice; a new entry is a
+//   new action.
 class InvoicePendingService : public QObject {
     Q_OBJECT
 public:
@@ -67,4 +70,5 @@ private:
     bool m_saving = false;
     // Counts the invoice entries: goes up each time a client is chosen or a new invoice starts.
     quint64 m_entryGeneration = 0;
+    SubmissionKey m_saveKey;
 };

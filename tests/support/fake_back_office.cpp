@@ -137,6 +137,10 @@ ScriptedAnswer FakeBackOffice::answerFor(const RecordedRequest& request) const {
 }
 
 void FakeBackOffice::write(QHttpServerResponder& responder, const ScriptedAnswer& answer) {
+    if (answer.cutConnection) {
+        responder.socket()->abort();
+        return;
+    }
     const auto status = static_cast<QHttpServerResponder::StatusCode>(answer.status);
     if (answer.contentType.isEmpty())
         responder.write(answer.body, {}, status);

@@ -36,6 +36,10 @@ struct ScriptedAnswer {
     QByteArray body;
     // Left out of the answer when empty.
     QByteArray contentType = QByteArrayLiteral("application/json");
+    // The connection is closed instead: the request arrived, its answer never leaves.
+    bool cutConnection = false;
+
+    static ScriptedAnswer cut() { return {0, {}, {}, true}; }
 };
 
 // A scriptable back-office on 127.0.0.1 (a free port chosen at construction) inside the test

@@ -63,13 +63,16 @@ HttpAnswer BackOfficeFixture::put(const QString &path, const QJsonValue &body)
 }
 
 HttpAnswer BackOfficeFixture::send(const QByteArray &verb, const QString &pathAndQuery, const QByteArray &body,
-                                   const QByteArray &authorization)
+                                   const QByteArray &authorization,
+                                   const QList<std::pair<QByteArray, QByteArray>> &headers)
 {
     QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(pathAndQuery)));
     request.setRawHeader("Content-Type", "application/json; charset=utf-8");
     request.setRawHeader("Accept", "application/json");
     if (!authorization.isNull())
         request.setRawHeader("Authorization", authorization);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
     QNetworkReply *reply = m_network.sendCustomRequest(request, verb, body);
     QSignalSpy finished(reply, &QNetworkReply::finished);
     if (!reply->isFinished() && !finished.wait(10000))

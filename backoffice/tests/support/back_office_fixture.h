@@ -43,7 +43,7 @@ public:
     HttpAnswer post(const QString &path, const QJsonValue &body = QJsonValue::Undefined);
     HttpAnswer put(const QString &path, const QJsonValue &body);
     HttpAnswer send(const QByteArray &verb, const QString &pathAndQuery, const QByteArray &body,
-                    const QByteArray &authorization);
+                    const QByteArray &authorization, const QList<std::pair<QByteArray, QByteArray>> &headers = {});
 
     QString token;
     const Database &database() const { return *m_database; }
