@@ -181,6 +181,10 @@ void setTimeout(std::chrono::milliseconds timeout) {
     requestTimeout = timeout;
 }
 
+std::chrono::milliseconds timeout() { return requestTimeout; }
+
+QNetworkAccessManager& readingAccessManager() { return readingManager(); }
+
 QString decodeText(const HttpAnswer& answer) {
     const QByteArray charset = charsetOf(answer.contentType);
     QStringDecoder decoder(charset.isEmpty() ? QByteArrayLiteral("UTF-8") : charset);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+class QNetworkAccessManager;
 class QObject;
 
 struct HttpRequest {
@@ -50,6 +51,11 @@ void send(QObject* context, const HttpRequest& request, std::function<void(const
 
 // How long a request may go without receiving anything before it fails; 15 s unless changed.
 void setTimeout(std::chrono::milliseconds timeout);
+std::chrono::milliseconds timeout();
+
+// The manager of the GET requests, for a transfer that streams its answer instead of waiting
+// for it whole (an installer); its redirects never leave the origin.
+QNetworkAccessManager& readingAccessManager();
 
 // The answer's text: decoded with the character set its Content-Type names, UTF-8 when it
 // names none or one that is unknown.

@@ -4,6 +4,7 @@
 #include "core/controller_registry.h"
 #include "services/snackbar_service.h"
 #include "ui_kit/bindings.h"
+#include "update/login_update_chip.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -46,6 +47,8 @@ LoginPage::LoginPage(ControllerRegistry& registry, QWidget* parent)
     m_updateChipSlot = new QWidget(this);
     auto* chipLayout = new QHBoxLayout(m_updateChipSlot);
     chipLayout->setContentsMargins(10, progressBarHeight + 10, 10, 10);
+    if (QWidget* chip = createLoginUpdateChip(this, m_updateChipSlot))
+        chipLayout->addWidget(chip);
 
     // The card, the chip's place and the progress bar share one cell: the card stays centred
     // whatever the corner holds, and the bar lies over the top edge.

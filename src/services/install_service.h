@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/app_error.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+
+// The install server, which announces the latest published version of the program and serves
+// its installer. Its base URL (scheme, host and port) is the INSTALL_SERVER_URL setting.
+// What comes from it is run, so only HTTPS addresses are used, or plain HTTP to this machine.
+class InstallService {
+public:
+    static inline const QString settingKey = QStringLiteral("INSTALL_SERVER_URL");
+
+    // Absent when the environment file names no install server.
+    static std::optional<InstallService> fromSettings();
+
+    explicit InstallService(const QString& baseUrl);
+
+    // Why nothing may be fetched from this address; absent when it may.
+    static std::optional<AppError> refusalOf(const QUrl& url);
+
+    // The latest version's text, the whole body of a 200 answer (also written to the console).
+    // Any failure comes wrapped once more: a refused status reads
+    // "Exception: Exception: Unable to get latest version". A refused address sends nothing.
+    void latestVersion(QObject* context, std::function<void(const QString&)> onDone,
+                       std::function<void(const AppError&)> onFailed) const;
+
+    QUrl lastVersionUrl() const;
+    // The installer of the latest version, whatever the version.
+    QUrl installerUrl() const;
+
+    // The absolute path of the installer of `version` in the user's downloads folder,
+    // "cash-register-<version>.msix". Throws AppError when the folder does not exist or the
+    // text is not a version (it becomes part of a file name).
+    static QString getDownloadFileLocation(const QString& version);
+    static QString getDownloadFileLocation(const QString& version, const QString& downloadsFolder);
+
+private:
+    QString m_baseUrl;
+};
