@@ -19,6 +19,10 @@ public:
 
     const BackOfficeServices &services() const { return m_services; }
 
+    // From now on the install server announces `version` and serves its installer; with none,
+    // it names the client built alongside and serves no installer.
+    void announceRelease(std::optional<QString> version) { m_services.announcedRelease = std::move(version); }
+
 private:
     BackOfficeServices m_services;
     IdempotencyStore m_replays;

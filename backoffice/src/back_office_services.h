@@ -8,6 +8,8 @@
 #include "payment_service.h"
 #include "sales_service.h"
 
+#include <optional>
+
 // Everything the routes work with, built once over one database and one clock.
 struct BackOfficeServices
 {
@@ -24,6 +26,9 @@ struct BackOfficeServices
     SalesService sales;
     PaymentService payments;
     CashRegisterService cashRegister;
+    // The release the install server announces instead of the client built alongside; it then
+    // serves a small demonstration installer.
+    std::optional<QString> announcedRelease;
 };
 
 class RouteTable;

@@ -38,6 +38,8 @@ int main(int argc, char *argv[])
         BackOfficeServer server(database, systemClock(), settings.tokenLifetimeSeconds);
         server.services().authenticator.setUser(settings.username, settings.password, QStringLiteral("EMP001"),
                                                 QStringLiteral("Camille Martin"));
+        if (!settings.announcedVersion.isEmpty())
+            server.announceRelease(settings.announcedVersion);
         const quint16 port = server.listen(settings.port);
         if (port == 0) {
             err << "Impossible d'écouter sur 127.0.0.1:" << settings.port << Qt::endl;

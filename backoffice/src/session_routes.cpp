@@ -4,7 +4,21 @@
 
 #include <QJsonObject>
 
-// Login, and the install server's last-version answer (the client checks it on its login screen).
+namespace {
+
+// Not a real package: a text naming the version, padded to 256 KiB so that the download is
+// more than one block, the same bytes for the same version.
+QByteArray demoInstaller(const QString &version)
+{
+    QByteArray installer = "Installateur de démonstration de Korvell " + version.toUtf8() + "\n";
+    installer.append(QByteArray(256 * 1024 - installer.size(), '.'));
+    return installer;
+}
+
+} // namespace
+
+// Login, and the install server's two answers (the client checks for a newer version on its
+// login screen).
 void addSessionRoutes(RouteTable &routes, const BackOfficeServices &services)
 {
     routes.addPublic(RouteTable::Method::Post, QStringLiteral("/api/user/login/cashier"),
@@ -21,13 +35,18 @@ void addSessionRoutes(RouteTable &routes, const BackOfficeServices &services)
                      });
 
     routes.addPublic(RouteTable::Method::Get, QStringLiteral("/install/last-version"),
-                     [](const RouteTable::Request &) {
-                         return QHttpServerResponse(QByteArrayLiteral("text/plain"),
-                                                    QByteArrayLiteral(KORVELL_CLIENT_VERSION));
+                     [&services](const RouteTable::Request &) {
+                         const QByteArray version = services.announcedRelease
+                                                        ? services.announcedRelease->toUtf8()
+                                                        : QByteArrayLiteral(KORVELL_CLIENT_VERSION);
+                         return QHttpServerResponse(QByteArrayLiteral("text/plain"), version);
                      });
     routes.addPublic(RouteTable::Method::Get, QStringLiteral("/install/cash-register"),
-                     [](const RouteTable::Request &) -> QHttpServerResponse {
-                         throw ApiError::notFound(
-                             QStringLiteral("Aucun installateur sur le serveur de démonstration"));
+                     [&services](const RouteTable::Request &) -> QHttpServerResponse {
+                         if (!services.announcedRelease)
+                             throw ApiError::notFound(
+                                 QStringLiteral("Aucun installateur sur le serveur de démonstration"));
+                         return QHttpServerResponse(QByteArrayLiteral("application/octet-stream"),
+                                                    demoInstaller(*services.announcedRelease));
                      });
 }

@@ -32,7 +32,12 @@ std::variant<Settings, Settings::Message> Settings::read(const QStringList &argu
                                   QStringLiteral("identifiant"));
     const QCommandLineOption reset(QStringLiteral("reset"),
                                    QStringLiteral("Remet les données de démonstration à leur état initial."));
-    parser.addOptions({help, port, database, lifetime, user, reset});
+    const QCommandLineOption announce(QStringLiteral("announce-version"),
+                                      QStringLiteral("Version annoncée par le serveur d'installation, qui sert alors un"
+                                                     " petit installateur de démonstration"
+                                                     " (KORVELL_BACKOFFICE_ANNOUNCED_VERSION)."),
+                                      QStringLiteral("version"));
+    parser.addOptions({help, port, database, lifetime, user, reset, announce});
     if (!parser.parse(arguments))
         return Message{parser.errorText() + QLatin1Char('\n') + parser.helpText(), 2};
     if (parser.isSet(help))
@@ -63,5 +68,9 @@ std::variant<Settings, Settings::Message> Settings::read(const QStringList &argu
     if (settings.username.isEmpty() || settings.password.isEmpty())
         return Message{QStringLiteral("L'identifiant et le mot de passe de démonstration ne peuvent pas être vides"), 2};
     settings.reset = parser.isSet(reset);
+    settings.announcedVersion = parser.isSet(announce) ? parser.value(announce)
+                                                       : fromEnvironment("KORVELL_BACKOFFICE_ANNOUNCED_VERSION", QString());
+    if (settings.announcedVersion.contains(QLatin1Char('\n')))
+        return Message{QStringLiteral("Version annoncée invalide : %1").arg(settings.announcedVersion), 2};
     return settings;
 }

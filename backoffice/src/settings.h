@@ -17,6 +17,9 @@ struct Settings
     QString username = QStringLiteral("caisse");
     QString password = QStringLiteral("demo1234");
     bool reset = false;
+    // The version the install server announces; empty: the client version built alongside,
+    // and no installer is served.
+    QString announcedVersion;
 
     // What to print instead of starting: the help text, or why the arguments are wrong.
     struct Message

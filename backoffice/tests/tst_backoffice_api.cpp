@@ -293,6 +293,22 @@ private slots:
         const HttpAnswer answer = m_server->send("GET", QStringLiteral("/install/last-version"), QByteArray(), QByteArray());
         QCOMPARE(answer.status, 200);
         QCOMPARE(answer.body, QByteArray(KORVELL_CLIENT_VERSION));
+        QCOMPARE(m_server->send("GET", QStringLiteral("/install/cash-register"), QByteArray(), QByteArray()).status, 404);
+    }
+
+    void anAnnouncedReleaseComesWithADemoInstaller()
+    {
+        m_server->announceRelease(QStringLiteral("1.0.8"));
+        const HttpAnswer version = m_server->send("GET", QStringLiteral("/install/last-version"), QByteArray(), QByteArray());
+        const HttpAnswer installer = m_server->send("GET", QStringLiteral("/install/cash-register"), QByteArray(), QByteArray());
+        m_server->announceRelease(std::nullopt);
+
+        QCOMPARE(version.status, 200);
+        QCOMPARE(version.body, QByteArray("1.0.8"));
+        QCOMPARE(installer.status, 200);
+        QCOMPARE(installer.contentType, QByteArray("application/octet-stream"));
+        QVERIFY(installer.body.startsWith("Installateur de démonstration de Korvell 1.0.8\n"));
+        QCOMPARE(installer.body.size(), 256 * 1024);
     }
 };
 

@@ -45,6 +45,9 @@ public:
     HttpAnswer send(const QByteArray &verb, const QString &pathAndQuery, const QByteArray &body,
                     const QByteArray &authorization, const QList<std::pair<QByteArray, QByteArray>> &headers = {});
 
+    // See BackOfficeServer::announceRelease.
+    void announceRelease(std::optional<QString> version) { m_server->announceRelease(std::move(version)); }
+
     QString token;
     const Database &database() const { return *m_database; }
 
