@@ -1,6 +1,8 @@
 #include "controllers/app_controller.h"
 
 #include "controllers/client_controller.h"
+#include "controllers/detailled_payment_controller.h"
+#include "controllers/detailled_payment_focus_controller.h"
 #include "controllers/focus_controller.h"
 #include "controllers/invoice_comment_controller.h"
 #include "controllers/table_controller.h"
@@ -32,6 +34,8 @@ void AppController::resetInvoice() {
     m_registry.get<ClientController>().reset();
     m_registry.get<FocusController>().reset();
     m_registry.get<TableController>().reset();
+    m_registry.get<DetailledPaymentController>().reset();
+    m_registry.get<DetailledPaymentFocusController>().reset();
     m_registry.get<InvoiceCommentController>().setComment();
     notifyListeners();
 }
