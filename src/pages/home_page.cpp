@@ -36,10 +36,27 @@ HomePage::HomePage(ControllerRegistry& registry, DialogController& dialogs, QWid
     switcher->addWidget(createOrdersTab());
 
     m_scaffold = new CustomScaffold(registry, dialogs, switcher, this);
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(m_scaffold);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
+    layout->addWidget(m_pages);
 }
+
+void HomePage::pushPage(QWidget* page) {
+    m_pages->addWidget(page);
+    m_pages->setCurrentWidget(page);
+}
+
+void HomePage::popPage(QWidget* page) {
+    m_pages->removeWidget(page);
+    m_pages->setCurrentWidget(m_scaffold);
+    // Its own key handler may be on the call stack.
+    page->hide();
+    page->deleteLater();
+}
+
+QWidget* HomePage::currentPage() const { return m_pages->currentWidget(); }
 
 QWidget* HomePage::createInvoiceEntryTab() { return new NewInvoice(m_registry, m_dialogs); }
 

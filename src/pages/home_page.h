@@ -5,6 +5,7 @@
 class ControllerRegistry;
 class CustomScaffold;
 class DialogController;
+class QStackedWidget;
 
 // The main window's screen, shown once the day's cash register is open: the frame around the
 // two tabs, invoice entry (0) and orders board (1). Created once per run; it becomes
@@ -16,6 +17,13 @@ public:
 
     CustomScaffold* scaffold() const { return m_scaffold; }
 
+    // A full screen stacked over the main window (the detailed payment) until popPage; the
+    // main window's keys stay quiet meanwhile.
+    void pushPage(QWidget* page);
+    void popPage(QWidget* page);
+    // The page on top, or the main window's frame.
+    QWidget* currentPage() const;
+
 private:
     // The two tab bodies, in tab order.
     QWidget* createInvoiceEntryTab();
@@ -24,4 +32,5 @@ private:
     ControllerRegistry& m_registry;
     DialogController& m_dialogs;
     CustomScaffold* m_scaffold = nullptr;
+    QStackedWidget* m_pages = nullptr;
 };

@@ -20,6 +20,17 @@ void bindText(TextBuffer& buffer, QLineEdit& input) {
     });
 }
 
+void onUserEdit(QLineEdit& input, std::function<void(const QString&)> handler) {
+    auto typed = std::make_shared<bool>(false);
+    QObject::connect(&input, &QLineEdit::textEdited, &input, [typed] { *typed = true; });
+    QObject::connect(&input, &QLineEdit::textChanged, &input, [typed, handler = std::move(handler)](const QString& text) {
+        if (!*typed)
+            return;
+        *typed = false;
+        handler(text);
+    });
+}
+
 namespace {
 
 bool containsFocus(const QWidget& widget) {

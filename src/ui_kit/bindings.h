@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 class FocusHandle;
 class QLineEdit;
 class QWidget;
@@ -14,3 +18,9 @@ void bindText(TextBuffer& buffer, QLineEdit& input);
 // widget or inside it, and key presses that reach the widget go to the handle's key handler
 // first. Auto-repeated presses and releases reach the handler as well; it decides.
 void bindFocus(FocusHandle& handle, QWidget& widget);
+
+// Runs `handler` after each change the user typed into `input`, once the change is complete
+// and a buffer bound with bindText holds it (QLineEdit::textEdited comes before textChanged, so
+// a buffer rewritten from textEdited would be overwritten by the typed text). Text set by the
+// program does not run it. Call after bindText.
+void onUserEdit(QLineEdit& input, std::function<void(const QString&)> handler);

@@ -66,6 +66,9 @@ protected:
             return false;
         if (!watched->isWindowType() || watched != m_scaffold.window()->windowHandle())
             return false;
+        if (!m_scaffold.isVisible())
+            return false; // a page stacked over the main window has the keys
+
         const QWidget* focus = QApplication::focusWidget();
         if (focus && m_scaffold.isAncestorOf(focus))
             return false; // the frame's own key listener sees what its content leaves

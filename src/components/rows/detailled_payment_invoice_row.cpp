@@ -1,0 +1,118 @@
+#include "components/rows/detailled_payment_invoice_row.h"
+
+#include "components/inputs/amount_field.h"
+#include "ui_kit/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int headerHeight = 50;
+constexpr int cellMargin = 5;
+
+const QString cellStyle = QStringLiteral("border: none; border-right: 1px solid #bdbdbd;"
+                                         " border-bottom: 1px solid #bdbdbd; padding: 0 %1px;")
+                              .arg(cellMargin);
+
+QLabel* cell(const QString& text, Qt::Alignment alignment, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setStyleSheet(cellStyle);
+    return label;
+}
+
+// A cell holding a widget, with the same lines and margins as a text cell.
+QWidget* frameCell(QWidget* content, QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("cell"));
+    frame->setStyleSheet(QStringLiteral("QFrame#cell { %1 }").arg(cellStyle));
+    auto* layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(cellMargin, 2, cellMargin, 2);
+    layout->setSpacing(6);
+    content->setParent(frame);
+    layout->addWidget(content);
+    return frame;
+}
+
+QHBoxLayout* columnsLayout(QWidget* row) {
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+} // namespace
+
+QWidget* DetailledPaymentColumns::header(const QStringList& titles, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setFixedHeight(headerHeight);
+    QHBoxLayout* layout = columnsLayout(row);
+    for (int column = 0; column < count; ++column) {
+        QLabel* title = cell(titles.value(column), Qt::AlignCenter, row);
+        Theme::setText(*title, Theme::bodyTextPixelSize, true);
+        layout->addWidget(title, stretch[column]);
+    }
+    return row;
+}
+
+DetailledPaymentInvoiceRow::DetailledPaymentInvoiceRow(const QStringList& cells, QWidget* parent)
+    : QWidget(parent), m_amount(new AmountField), m_remaining(nullptr), m_statusIcon(new QLabel),
+      m_message(new QLabel) {
+    QHBoxLayout* layout = columnsLayout(this);
+    const Qt::Alignment alignments[] = {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight};
+    for (int column = 0; column < 4; ++column)
+        layout->addWidget(cell(cells.value(column), alignments[column], this), DetailledPaymentColumns::stretch[column]);
+    m_amount->input()->setObjectName(QStringLiteral("amountInput"));
+    layout->addWidget(frameCell(m_amount, this), DetailledPaymentColumns::stretch[4]);
+    m_remaining = cell(QString(), Qt::AlignHCenter, this);
+    m_remaining->setObjectName(QStringLiteral("remaining"));
+    layout->addWidget(m_remaining, DetailledPaymentColumns::stretch[5]);
+
+    auto* status = new QWidget;
+    auto* statusLayout = new QHBoxLayout(status);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    m_statusIcon->setObjectName(QStringLiteral("statusIcon"));
+    m_statusIcon->setAlignment(Qt::AlignCenter);
+    m_statusIcon->setMinimumWidth(40);
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::VLine);
+    divider->setStyleSheet(QStringLiteral("color: #bdbdbd;"));
+    m_message->setObjectName(QStringLiteral("statusMessage"));
+    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::error().name()));
+    statusLayout->addWidget(m_statusIcon);
+    statusLayout->addWidget(divider);
+    statusLayout->addWidget(m_message, 1);
+    layout->addWidget(frameCell(status, this), DetailledPaymentColumns::stretch[6]);
+    setStatus(PaymentStatus::ok);
+}
+
+QLineEdit* DetailledPaymentInvoiceRow::input() const { return m_amount->input(); }
+
+void DetailledPaymentInvoiceRow::setRemaining(const QString& amount) {
+    m_remaining->setText(amount + QStringLiteral(" €"));
+}
+
+QString DetailledPaymentInvoiceRow::_iconForStatus(PaymentStatus status) {
+    switch (status) {
+    case PaymentStatus::ok:
+        return QStringLiteral("<span style='color:%1'>✔</span>").arg(Theme::success().name());
+    case PaymentStatus::waiting:
+        return QStringLiteral("<span style='color:black'>⌛</span>");
+    case PaymentStatus::error:
+        return QStringLiteral("<span style='color:%1'>⚠</span>").arg(Theme::error().name());
+    }
+    return {};
+}
+
+void DetailledPaymentInvoiceRow::setStatus(PaymentStatus status) {
+    const QString icon = _iconForStatus(status);
+    if (m_statusIcon->text() != icon)
+        m_statusIcon->setText(icon);
+}
+
+void DetailledPaymentInvoiceRow::setMessage(const QString& message) {
+    if (m_message->text() != message)
+        m_message->setText(message);
+}

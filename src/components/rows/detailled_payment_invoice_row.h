@@ -1,0 +1,49 @@
+#pragma once
+
+#include "controllers/detailled_payment_controller.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class AmountField;
+class QLabel;
+class QLineEdit;
+
+// The seven columns of the detailed payment's invoice rows and of their header: number, date,
+// already paid, total with tax, amount paid now (an input), remaining, status.
+namespace DetailledPaymentColumns {
+inline constexpr int count = 7;
+inline constexpr int amountColumn = 4;
+// Shares of the row's width, in hundredths.
+inline constexpr int stretch[count] = {7, 7, 10, 10, 15, 15, 36};
+
+// A row of header cells, 50 units high.
+QWidget* header(const QStringList& titles, QWidget* parent);
+} // namespace DetailledPaymentColumns
+
+// One invoice row: four read-only cells, the amount input, the remaining amount and the status
+// (icon, divider, message). It draws what it is given; the list that made it wires the input.
+class DetailledPaymentInvoiceRow : public QWidget {
+    Q_OBJECT
+public:
+    // `cells`: number, date, already paid, total with tax (texts as shown).
+    DetailledPaymentInvoiceRow(const QStringList& cells, QWidget* parent = nullptr);
+
+    QLineEdit* input() const;
+    QLabel* remainingLabel() const { return m_remaining; }
+    QLabel* statusIcon() const { return m_statusIcon; }
+    QLabel* messageLabel() const { return m_message; }
+
+    void setRemaining(const QString& amount);
+    void setStatus(PaymentStatus status);
+    void setMessage(const QString& message);
+
+    // ok: a green check mark; waiting: a black hourglass; error: a red error sign.
+    static QString _iconForStatus(PaymentStatus status);
+
+private:
+    AmountField* m_amount;
+    QLabel* m_remaining;
+    QLabel* m_statusIcon;
+    QLabel* m_message;
+};

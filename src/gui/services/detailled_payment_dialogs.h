@@ -1,0 +1,28 @@
+#pragma once
+
+#include "models/invoice_pending.h"
+
+#include <optional>
+
+class ControllerRegistry;
+class DetailledPaymentPage;
+
+// The screens and dialogs of a detailed payment, all opened over the main window
+// (AppController.homeContext). Keeps nothing between calls.
+class DetailledPaymentDialogs {
+public:
+    explicit DetailledPaymentDialogs(ControllerRegistry& registry) : m_registry(registry) {}
+
+    // Stacks the detailed payment screen over the main window, for the pending invoice the
+    // payment was chosen for (none when it was chosen for an unpaid invoice). Null when the main
+    // window is not there.
+    DetailledPaymentPage* showDetailledPaymentDialog(std::optional<InvoicePending> pending);
+    // Fetches the payment types and offers those not used yet in this payment; "Aucun moyen de
+    // paiement disponible" when none is left.
+    void showPaymentMethodDialog();
+    // "Impossible de valider.": what is left of the turn's amount, and the way to credit it.
+    void showValidateDetailledPaymentDialog();
+
+private:
+    ControllerRegistry& m_registry;
+};

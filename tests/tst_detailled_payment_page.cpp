@@ -1,0 +1,430 @@
+#include "components/buttons/action_button.h"
+#include "components/dialogs/payment_method_dialog.h"
+#include "components/dialogs/validate_detailled_payment_dialog.h"
+#include "components/inputs/amount_field.h"
+#include "components/inputs/paid_amound_input.h"
+#include "components/rows/detailled_payment_invoice_row.h"
+#include "components/tables/detailled_payment_types_list.h"
+#include "components/tables/invoices_to_impact_list.h"
+#include "controllers/client_controller.h"
+#include "controllers/detailled_payment_controller.h"
+#include "gui/services/detailled_payment_dialogs.h"
+#include "pages/detailled_payment_page.h"
+#include "pages/home_page.h"
+#include "support/fake_back_office.h"
+#include "support/invoice_entry_fixture.h"
+#include "support/key_helpers.h"
+#include "support/main_window_fixture.h"
+#include "wrappers/action_list_detailled_payment.h"
+#include "wrappers/custom_scaffold.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace InvoiceEntryFixture;
+
+namespace {
+
+const QString unpaidPath = QStringLiteral("/api/invoice/unpaid/client/7");
+const QString paymentTypesPath = QStringLiteral("/api/payment-method");
+const QString paymentPath = QStringLiteral("/api/payment");
+const QString pendingPath = QStringLiteral("/api/invoices-pending/31");
+
+Json invoiceJson(int id, const char* number, const char* total, const char* remaining) {
+    return Json{{"id", id},          {"number", number},          {"date", "01/03/2025"},
+                {"total_with_tax", total}, {"remaining_amount", remaining}, {"due_date", "31/03/2025"},
+                {"client_id", 7},    {"client_code", "C7"},        {"client_name", "Boulangerie Martin"},
+                {"client_siret", ""}, {"address", ""},             {"country_code", "FR"},
+                {"zip_code", "69002"}, {"city", "Lyon"},            {"currency", "EUR"},
+                {"total_without_tax", "0"}, {"total_vat", "0"}};
+}
+
+Json pendingJson() {
+    return Json{{"id", 31},         {"org_id", 1},          {"client_id", 7},        {"invoice_number", "FP-0031"},
+                {"date", "15/03/2025"}, {"total_with_tax", "30.00"}, {"paid", 0.0}, {"week", 11},
+                {"client_name", "Boulangerie Martin"}, {"client_code", "C7"}};
+}
+
+// A (total 50, 40 left to pay) and B (total 80, all of it left).
+const Json twoUnpaidInvoices = Json::array({invoiceJson(10, "FA0010", "50.00", "40.00"), invoiceJson(11, "FA0011", "80.00", "80.00")});
+const Json cashAndCard = Json::array({{{"id", 1}, {"label", "Espèces"}}, {{"id", 2}, {"label", "Carte bancaire"}}});
+const QByteArray paymentAnswer = R"({"id": 501, "client_id": 7})";
+
+QString line(int method, const char* amount, const char* invoiceId, const char* pendingId) {
+    return QStringLiteral(R"({"invoicePendingId":%1,"invoiceId":%2,"payment_method_id":%3,"payment_amount":"%4"})")
+        .arg(QString::fromLatin1(pendingId), QString::fromLatin1(invoiceId), QString::number(method),
+             QString::fromLatin1(amount));
+}
+
+QString compact(const QByteArray& body) { return QString::fromStdString(Json::parse(body.toStdString()).dump()); }
+
+const QString workedExampleBody = QStringLiteral(R"({"clientId":7,"paymentLines":[%1,%2,%3]})")
+                                      .arg(line(1, "40.00", "10", "null"), line(1, "20", "11", "null"),
+                                           line(2, "40", "11", "null"));
+
+} // namespace
+
+class DetailledPaymentPageTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeBackOffice> backOffice;
+    std::unique_ptr<MainWindow> main;
+    DetailledPaymentPage* page = nullptr;
+
+    DetailledPaymentController& payment() { return main->registry.get<DetailledPaymentController>(); }
+    QLineEdit* paidAmount() { return page->paidAmountInput()->field()->input(); }
+    QLineEdit* typeInput(int index) { return page->paymentTypesList()->inputs()[std::size_t(index)]->field()->input(); }
+    QLineEdit* invoiceInput(int row) { return page->invoicesList()->rows()[std::size_t(row)]->input(); }
+    QWidget* focused() { return QApplication::focusWidget(); }
+
+    void press(Qt::Key key) { KeyHelpers::press(*page, key); }
+    // Replaces the focused input's text as a cashier would: select all, then type.
+    void retype(const QString& text) {
+        QTest::keyClick(KeyHelpers::windowOf(*page), Qt::Key_A, Qt::ControlModifier);
+        KeyHelpers::typeText(*page, text);
+    }
+
+    bool openPage(const Json& unpaid = twoUnpaidInvoices) {
+        backOffice->answer("GET", unpaidPath, 200, body(unpaid));
+        backOffice->answer("GET", paymentTypesPath, 200, body(cashAndCard));
+        backOffice->answer("POST", paymentPath, 200, paymentAnswer);
+        page = DetailledPaymentDialogs(main->registry).showDetailledPaymentDialog(std::nullopt);
+        return page && QTest::qWaitFor([this, unpaid] {
+                   return page->invoicesList()->rows().size() == unpaid.size() &&
+                          page->paymentTypesList()->inputs().size() == 2 && paidAmount()->hasFocus();
+               });
+    }
+
+    // The picker on screen, once it has come.
+    PaymentMethodDialog* picker() {
+        PaymentMethodDialog* dialog = nullptr;
+        const bool shown = QTest::qWaitFor([&dialog] {
+            dialog = qobject_cast<PaymentMethodDialog*>(QApplication::activeModalWidget());
+            return dialog && dialog->typeButtons().front()->hasFocus();
+        });
+        return shown ? dialog : nullptr;
+    }
+
+    // Enter on the amount given, then the type at `position` in the picker chosen with the arrows
+    // and Enter; true once the type's input has the focus.
+    bool giveAmountAndChoose(const QString& given, int position, QLineEdit* expectedInput) {
+        if (!given.isEmpty()) {
+            KeyHelpers::typeText(*page, given);
+            press(Qt::Key_Return);
+        }
+        PaymentMethodDialog* dialog = picker();
+        if (!dialog)
+            return false;
+        for (int i = 0; i < position; ++i)
+            KeyHelpers::press(*dialog, Qt::Key_Right);
+        KeyHelpers::press(*dialog, Qt::Key_Return);
+        return QTest::qWaitFor([this, expectedInput] { return focused() == expectedInput; });
+    }
+
+    QList<RecordedRequest> payments() const { return backOffice->requestsTo("POST", paymentPath); }
+
+private Q_SLOTS:
+    void init() {
+        backOffice = std::make_unique<FakeBackOffice>();
+        MainWindowFixture::startAfresh(*backOffice);
+        main = std::make_unique<MainWindow>();
+        QVERIFY(MainWindowFixture::openWithVatTable(*main, *backOffice));
+        chooseClient(*main);
+    }
+    void cleanup() {
+        page = nullptr;
+        main.reset();
+        backOffice.reset();
+    }
+
+    // Amount given 100; cash 60: F4 on A (40.00), 20 typed on B; card 40 on B. No click.
+    void workedExampleByKeyboardAlone() {
+        QVERIFY(openPage());
+        QVERIFY(giveAmountAndChoose(QStringLiteral("100"), 0, typeInput(0)));
+        QVERIFY(!paidAmount()->isEnabled());
+        QVERIFY(!typeInput(1)->isEnabled());
+        QVERIFY(!page->actionList()->validateButton()->isVisible());
+        retype(QStringLiteral("60"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(focused(), invoiceInput(0));
+        QVERIFY(page->actionList()->validateButton()->isVisible());
+        QCOMPARE(page->invoicesList()->totalToDispatch()->text(), QStringLiteral("Total à répartir : <b>60 €</b>"));
+
+        press(Qt::Key_F4);
+        QCOMPARE(invoiceInput(0)->text(), QStringLiteral("40.00"));
+        press(Qt::Key_Down);
+        QTRY_COMPARE(focused(), invoiceInput(1));
+        retype(QStringLiteral("20"));
+        press(Qt::Key_Return);
+        QCOMPARE(payment().valueLeftToDispatch(), QStringLiteral("0.00"));
+        QCOMPARE(page->invoicesList()->rows()[1]->remainingLabel()->text(), QStringLiteral("60.00 €"));
+
+        press(Qt::Key_F12);
+        QTRY_COMPARE(page->invoicesList()->rows().size(), std::size_t(1)); // A is paid off
+        QVERIFY(!page->actionList()->validateButton()->isVisible());
+        PaymentMethodDialog* second = picker();
+        QVERIFY(second);
+        QCOMPARE(second->typeButtons().size(), std::size_t(1)); // cash is used
+        QVERIFY(giveAmountAndChoose(QString(), 0, typeInput(1)));
+        retype(QStringLiteral("40"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(focused(), invoiceInput(0));
+        retype(QStringLiteral("40"));
+        press(Qt::Key_Return);
+        QVERIFY(payments().isEmpty());
+
+        press(Qt::Key_F12);
+        QTRY_COMPARE(payments().size(), 1);
+        QCOMPARE(compact(payments().front().body), workedExampleBody);
+        QTRY_COMPARE(shownText(*main), DetailledPaymentPage::paidText);
+        QTRY_COMPARE(main->home().currentPage(), static_cast<QWidget*>(main->home().scaffold()));
+        QVERIFY(payment().unpaidInvoices().empty());
+        QVERIFY(!main->registry.get<ClientController>().client());
+    }
+
+    void pickerCyclesWithArrows() {
+        QVERIFY(openPage());
+        KeyHelpers::typeText(*page, QStringLiteral("100"));
+        press(Qt::Key_Return);
+        PaymentMethodDialog* dialog = picker();
+        QVERIFY(dialog);
+        const auto& buttons = dialog->typeButtons();
+        KeyHelpers::press(*dialog, Qt::Key_Right);
+        QTRY_VERIFY(buttons[1]->hasFocus());
+        KeyHelpers::press(*dialog, Qt::Key_Right);
+        QTRY_VERIFY(buttons[0]->hasFocus());
+        KeyHelpers::press(*dialog, Qt::Key_Left);
+        QTRY_VERIFY(buttons[1]->hasFocus());
+        KeyHelpers::press(*dialog, Qt::Key_F12); // consumed inside the picker
+        KeyHelpers::press(*dialog, Qt::Key_Return);
+        QTRY_COMPARE(focused(), typeInput(1));
+        QCOMPARE(payment().currentPaymentType()->id, 2);
+    }
+
+    void amountGiven_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("messageShown");
+        QTest::newRow("decimal comma") << "12,5" << false << true;
+        QTest::newRow("decimal point") << "12.5" << true << false;
+        QTest::newRow("empty") << "" << false << false;
+    }
+    void amountGiven() {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(bool, messageShown);
+        QVERIFY(openPage());
+        KeyHelpers::typeText(*page, typed);
+        QCOMPARE(page->paidAmountInput()->field()->message()->isVisible(), messageShown);
+        press(Qt::Key_Return);
+        if (accepted) {
+            QVERIFY(picker());
+            QVERIFY(!paidAmount()->isEnabled());
+        } else {
+            QVERIFY(!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 300));
+            QVERIFY(paidAmount()->hasFocus());
+        }
+    }
+
+    void escapeAndDeleteDoNothing() {
+        QVERIFY(openPage());
+        KeyHelpers::typeText(*page, QStringLiteral("123"));
+        press(Qt::Key_Home);
+        press(Qt::Key_Delete);
+        QCOMPARE(paidAmount()->text(), QStringLiteral("123"));
+        press(Qt::Key_Escape);
+        for (Qt::Key key : {Qt::Key_F3, Qt::Key_F6, Qt::Key_F9, Qt::Key_F11})
+            press(key);
+        QCOMPARE(main->home().currentPage(), static_cast<QWidget*>(page));
+        QVERIFY(backOffice->requestsTo("POST", QStringLiteral("/api/invoices-pending/")).isEmpty());
+        QVERIFY(paidAmount()->hasFocus());
+    }
+
+    void f4WithoutFocusedInvoiceActsOnFirst() {
+        QVERIFY(openPage());
+        QVERIFY(giveAmountAndChoose(QStringLiteral("100"), 0, typeInput(0)));
+        retype(QStringLiteral("30"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(focused(), invoiceInput(0));
+        typeInput(0)->setFocus();
+        press(Qt::Key_F4);
+        QCOMPARE(invoiceInput(0)->text(), QStringLiteral("30.00"));
+        QCOMPARE(invoiceInput(1)->text(), QStringLiteral("0.00"));
+        QCOMPARE(payment().valueLeftToDispatch(), QStringLiteral("0.00"));
+    }
+
+    void invoiceAmountIsCappedWhileTyped() {
+        QVERIFY(openPage());
+        QVERIFY(giveAmountAndChoose(QStringLiteral("100"), 0, typeInput(0)));
+        retype(QStringLiteral("70"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(focused(), invoiceInput(0));
+        retype(QStringLiteral("90"));
+        QCOMPARE(invoiceInput(0)->text(), QStringLiteral("50.0"));
+        QCOMPARE(page->invoicesList()->rows()[0]->statusIcon()->text(),
+                 DetailledPaymentInvoiceRow::_iconForStatus(PaymentStatus::waiting));
+        retype(QStringLiteral("x"));
+        QCOMPARE(page->invoicesList()->rows()[0]->messageLabel()->text(), DetailledPaymentController::invalidValueMessage);
+        press(Qt::Key_Return);
+        QTRY_COMPARE(shownText(*main), DetailledPaymentController::invalidValueMessage);
+        QCOMPARE(payment().valueLeftToDispatch(), QStringLiteral("70"));
+        press(Qt::Key_Backspace);
+        QCOMPARE(invoiceInput(0)->text(), QStringLiteral("0.00"));
+    }
+
+    void leftToDispatchGoesOnCredit() {
+        QVERIFY(openPage());
+        QVERIFY(giveAmountAndChoose(QStringLiteral("60"), 0, typeInput(0)));
+        retype(QStringLiteral("60"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(focused(), invoiceInput(0));
+        press(Qt::Key_Down);
+        QTRY_COMPARE(focused(), invoiceInput(1));
+        retype(QStringLiteral("20"));
+        press(Qt::Key_Return);
+
+        press(Qt::Key_F12);
+        ValidateDetailledPaymentDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<ValidateDetailledPaymentDialog*>(QApplication::activeModalWidget())));
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("leftToDispatchText"))->text(),
+                 QStringLiteral("Il vous reste 40.00 € à imputer"));
+        QTRY_VERIFY(dialog->creditButton()->hasFocus());
+        KeyHelpers::press(*dialog, Qt::Key_Right);
+        QTRY_VERIFY(dialog->cancelButton()->hasFocus());
+        KeyHelpers::press(*dialog, Qt::Key_Left);
+        QTRY_VERIFY(dialog->creditButton()->hasFocus());
+        KeyHelpers::press(*dialog, Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(invoiceInput(0)->text(), QStringLiteral("40.00"));
+        QCOMPARE(payment().valueLeftToDispatch(), QStringLiteral("0.00"));
+        QVERIFY(payments().isEmpty());
+
+        press(Qt::Key_F12);
+        QTRY_COMPARE(payments().size(), 1);
+        QCOMPARE(compact(payments().front().body),
+                 QStringLiteral(R"({"clientId":7,"paymentLines":[%1,%2]})")
+                     .arg(line(1, "40.00", "10", "null"), line(1, "20", "11", "null")));
+    }
+
+    // Pays the whole amount given on the first invoice, ready to be sent with F12.
+    void prepareSingleTurn() {
+        QVERIFY(openPage());
+        QVERIFY(giveAmountAndChoose(QStringLiteral("30"), 0, typeInput(0)));
+        retype(QStringLiteral("30"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(focused(), invoiceInput(0));
+        press(Qt::Key_F4);
+    }
+
+    void failedSubmissionIsSentAgainAsItWas() {
+        prepareSingleTurn();
+        backOffice->answer("POST", paymentPath, 500, R"({"detail": "Caisse fermée"})");
+        press(Qt::Key_F12);
+        QTRY_COMPARE(shownText(*main), QStringLiteral("Exception: Caisse fermée"));
+        QCOMPARE(main->home().currentPage(), static_cast<QWidget*>(page));
+        QCOMPARE(invoiceInput(0)->text(), QStringLiteral("30.00"));
+
+        backOffice->answer("POST", paymentPath, 200, paymentAnswer);
+        press(Qt::Key_F12);
+        QTRY_COMPARE(payments().size(), 2);
+        QCOMPARE(payments()[1].body, payments()[0].body);
+        QCOMPARE(compact(payments()[1].body),
+                 QStringLiteral(R"({"clientId":7,"paymentLines":[%1]})").arg(line(1, "30.00", "10", "null")));
+        QTRY_COMPARE(main->home().currentPage(), static_cast<QWidget*>(main->home().scaffold()));
+    }
+
+    void f12WhileTheServerWaitsSendsOnce() {
+        prepareSingleTurn();
+        backOffice->holdAnswers();
+        press(Qt::Key_F12);
+        QTRY_COMPARE(backOffice->heldCount(), 1);
+        press(Qt::Key_F12);
+        press(Qt::Key_F12);
+        backOffice->releaseHeld();
+        QTRY_COMPARE(shownText(*main), DetailledPaymentPage::paidText);
+        QCOMPARE(payments().size(), 1);
+    }
+
+    void f2LeavesWithoutSending() {
+        prepareSingleTurn();
+        press(Qt::Key_F2);
+        QTRY_COMPARE(main->home().currentPage(), static_cast<QWidget*>(main->home().scaffold()));
+        QCOMPARE(shownText(*main), DetailledPaymentPage::abandonedText);
+        QVERIFY(payments().isEmpty());
+        QCOMPARE(payment().invoiceInput(10)->buffer->text(), QStringLiteral("30.00")); // kept until a reset
+    }
+
+    // After F1 the rows take focus handles again: Enter, Down and F4 still follow the focus.
+    void restartKeepsTheKeyboardWorking() {
+        QVERIFY(openPage());
+        QVERIFY(giveAmountAndChoose(QStringLiteral("100"), 0, typeInput(0)));
+        retype(QStringLiteral("60"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(focused(), invoiceInput(0));
+        retype(QStringLiteral("5"));
+
+        press(Qt::Key_F1);
+        QTRY_COMPARE(focused(), paidAmount());
+        QCOMPARE(paidAmount()->text(), QString());
+        QCOMPARE(invoiceInput(0)->text(), QStringLiteral("0.00"));
+        QCOMPARE(page->invoicesList()->rows()[0]->statusIcon()->text(),
+                 DetailledPaymentInvoiceRow::_iconForStatus(PaymentStatus::ok));
+        QCOMPARE(typeInput(0)->text(), QStringLiteral("0.00"));
+
+        QVERIFY(giveAmountAndChoose(QStringLiteral("50"), 1, typeInput(1))); // every type offered again
+        retype(QStringLiteral("50"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(focused(), invoiceInput(0));
+        press(Qt::Key_Down);
+        QTRY_COMPARE(focused(), invoiceInput(1));
+        press(Qt::Key_F4);
+        QCOMPARE(invoiceInput(1)->text(), QStringLiteral("50.00"));
+        QCOMPARE(invoiceInput(0)->text(), QStringLiteral("0.00"));
+    }
+
+    void pendingInvoiceReachedByKeyboard() {
+        main->registry.get<ClientController>().setInvoicePendingId(31);
+        backOffice->answer("GET", pendingPath, 200, body(pendingJson()));
+        QVERIFY(openPage(Json::array({invoiceJson(10, "FA0010", "50.00", "40.00")})));
+        QTRY_VERIFY(page->invoicesList()->pendingRow());
+        QVERIFY(giveAmountAndChoose(QStringLiteral("50"), 0, typeInput(0)));
+        retype(QStringLiteral("50"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(focused(), invoiceInput(0));
+        press(Qt::Key_F4);
+        press(Qt::Key_Down);
+        QLineEdit* pendingInput = page->invoicesList()->pendingRow()->input();
+        QTRY_COMPARE(focused(), pendingInput);
+        retype(QStringLiteral("10"));
+        press(Qt::Key_Up);
+        QTRY_COMPARE(focused(), invoiceInput(0));
+        press(Qt::Key_Down);
+        QTRY_COMPARE(focused(), pendingInput);
+        press(Qt::Key_Return);
+        QCOMPARE(page->invoicesList()->pendingRow()->remainingLabel()->text(), QStringLiteral("20.00 €"));
+        QTRY_COMPARE(focused(), invoiceInput(0));
+        press(Qt::Key_F12);
+        QTRY_COMPARE(payments().size(), 1);
+        QCOMPARE(compact(payments().front().body),
+                 QStringLiteral(R"({"clientId":7,"paymentLines":[%1,%2]})")
+                     .arg(line(1, "40.00", "10", "null"), line(1, "10", "null", "31")));
+    }
+
+    void nothingToPayShowsItTwice() {
+        QVERIFY(openPage(Json::array()));
+        const auto shown = [this](const char* name) {
+            const auto* label = page->findChild<QLabel*>(QString::fromLatin1(name));
+            return label && label->isVisible() && label->text() == InvoicesToImpactList::noInvoiceText;
+        };
+        QTRY_VERIFY(shown("noPendingInvoice"));
+        QVERIFY(shown("noUnpaidInvoice"));
+    }
+};
+
+QTEST_MAIN(DetailledPaymentPageTest)
+#include "tst_detailled_payment_page.moc"
