@@ -480,8 +480,11 @@ private Q_SLOTS:
         payment->updatePendingEditStatus(PaymentStatus::waiting);
         payment->pendingAmountBuffer.setText(QStringLiteral("3"));
         payment->setPendingMessage(DetailledPaymentController::invalidValueMessage);
+        const QByteArray key = payment->submissionKey().value();
 
         payment->resetInView();
+
+        QVERIFY(payment->submissionKey().value() != key); // another payment from now on
 
         QCOMPARE(payment->unpaidInvoices().size(), std::size_t(1)); // as the first turn left them
         QCOMPARE(payment->unpaidInvoices()[0].remainingAmount, QStringLiteral("60.00"));

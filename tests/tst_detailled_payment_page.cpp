@@ -333,6 +333,7 @@ private Q_SLOTS:
         press(Qt::Key_F12);
         QTRY_COMPARE(payments().size(), 2);
         QCOMPARE(payments()[1].body, payments()[0].body);
+        QVERIFY(!payments()[1].header("Idempotency-Key").isEmpty());
         QCOMPARE(compact(payments()[1].body),
                  QStringLiteral(R"({"clientId":7,"paymentLines":[%1]})").arg(line(1, "30.00", "10", "null")));
         QTRY_COMPARE(main->home().currentPage(), static_cast<QWidget*>(main->home().scaffold()));

@@ -326,6 +326,7 @@ void DetailledPaymentController::startOver() {
     m_currentPaymentType.reset();
     m_paymentDTO = PaymentDTO{};
     m_paymentReady = false;
+    m_submissionKey.renew();
     m_amountGivenLeft = 0;
     pendingAmountBuffer.clear();
     m_pendingMessage.clear();

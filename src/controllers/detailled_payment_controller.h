@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/submission_key.h"
 #include "core/observable.h"
 #include "core/text_buffer.h"
 #include "models/invoice.h"
@@ -99,6 +100,8 @@ public:
     const PaymentDTO& paymentDTO() const { return m_paymentDTO; }
     // True once the last turn is in paymentDTO: validating again sends the same body.
     bool paymentReady() const { return m_paymentReady; }
+    // The key every attempt to send this payment carries; a new one once the payment starts over.
+    const SubmissionKey& submissionKey() const { return m_submissionKey; }
 
     // Starting a turn.
     void setAmountGiven();
@@ -184,4 +187,5 @@ private:
     std::optional<PaymentType> m_currentPaymentType;
     double m_amountGivenLeft = 0;
     bool m_paymentReady = false;
+    SubmissionKey m_submissionKey;
 };

@@ -274,8 +274,9 @@ void DetailledPaymentPage::_submit() {
     m_submitting = true;
     app.setLoading(true);
     try {
+        const auto& payment = m_registry.get<DetailledPaymentController>();
         ApiService().newPayment(
-            this, m_registry.get<DetailledPaymentController>().paymentDTO(),
+            this, payment.paymentDTO(), payment.submissionKey(),
             [this, finish, &app](const Payment&) {
                 finish();
                 SnackBarService::showSuccess(this, paidText);
