@@ -11,10 +11,11 @@
 #include "controllers/focus_controller.h"
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
+#include "gui/controllers/dialogs_controller.h"
 #include "listeners/barcode_keyboard_listener.h"
-#include "services/barcode_scan_service.h"
-#include "services/table_service.h"
-#include "services/vat_service.h"
+#include "gui/services/barcode_scan_service.h"
+#include "gui/services/table_service.h"
+#include "controllers/vat_controller.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -49,7 +50,8 @@ struct ScanningInvoice {
     }};
 
     explicit ScanningInvoice(int lineCount) {
-        registry.get<AppController>().setHomeContext(&window);
+        registry.get<VatController>().setVats({kVat});
+        registry.get<DialogController>().setMainWindow(&window);
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(new MainTable(registry, &window));
         window.resize(1280, 900);
@@ -102,7 +104,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    VatService::setVats({kVat});
 
     bool ok = true;
     std::printf("Barcode scan, client side (14 keys to filled line, server answers excluded; median)\n");

@@ -11,8 +11,9 @@
 #include "controllers/focus_controller.h"
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
-#include "services/table_service.h"
-#include "services/vat_service.h"
+#include "gui/controllers/dialogs_controller.h"
+#include "gui/services/table_service.h"
+#include "controllers/vat_controller.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,7 +42,8 @@ struct OpenInvoice {
     QWidget window;
 
     explicit OpenInvoice(int lineCount) {
-        registry.get<AppController>().setHomeContext(&window);
+        registry.get<VatController>().setVats(kVats);
+        registry.get<DialogController>().setMainWindow(&window);
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(new MainTable(registry, &window));
         window.resize(1280, 900);
@@ -145,7 +147,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    VatService::setVats(kVats);
 
     std::map<int, Figures> figures;
     std::printf("Invoice grid on screen (median of each)\n");

@@ -3,7 +3,8 @@
 // usual Google Benchmark output, prints each figure against its budget.
 
 #include "controllers/table_controller.h"
-#include "services/vat_service.h"
+#include "controllers/vat_controller.h"
+#include "core/controller_registry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,9 +31,19 @@ GridRowPtr makeRow(const ArticleLinePtr&) {
 }
 
 // An invoice of `lineCount` article lines spread over the four rates, totals computed.
+// The VAT table every invoice here is computed with.
+const VatController& vatTable() {
+    static ControllerRegistry registry;
+    static const VatController& vats = [] -> const VatController& {
+        VatController& table = registry.get<VatController>();
+        table.setVats(kVats);
+        return table;
+    }();
+    return vats;
+}
+
 std::unique_ptr<TableController> invoiceOf(int lineCount) {
-    VatService::setVats(kVats);
-    auto table = std::make_unique<TableController>();
+    auto table = std::make_unique<TableController>(vatTable());
     for (int i = 0; i < lineCount; ++i) {
         auto line = std::make_shared<ArticleLine>(table->nextLineId(), i, std::nullopt, kRebate);
         line->quantityBuffer.setText(QString::number(1 + i % 9));

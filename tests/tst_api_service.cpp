@@ -1,5 +1,6 @@
 #include "api/api_service.h"
 #include "controllers/token_controller.h"
+#include "core/controller_registry.h"
 #include "core/env.h"
 #include "core/key_value_store.h"
 #include "models/article.h"
@@ -153,15 +154,21 @@ class ApiServiceTest : public QObject {
     Q_OBJECT
 
     FakeBackOffice* m_server = nullptr;
+    std::unique_ptr<ControllerRegistry> m_registry;
 
-    KeyValueStore& store() { return KeyValueStore::instance(); }
+    KeyValueStore& store() { return m_registry->get<KeyValueStore>(); }
+    TokenController& tokens() { return m_registry->get<TokenController>(); }
+    ApiService& api() { return m_registry->get<ApiService>(); }
+    // The requests of this test go to another server, through a fresh registry.
+    void useServer(Env env) { m_registry = std::make_unique<ControllerRegistry>(std::move(env)); }
 
     // Runs the operation on a context of its own and waits for one of its callbacks.
-    Outcome run(const Start& start, const SubmissionKey& key = SubmissionKey()) {
+    Outcome run(const Start& start, const SubmissionKey& key = SubmissionKey()) { return run(start, api(), key); }
+    Outcome run(const Start& start, const ApiService& api, const SubmissionKey& key = SubmissionKey()) {
         Outcome outcome;
         QObject context;
         start(
-            ApiService(), &context, key, [&](QString summary) { outcome.result = summary; },
+            api, &context, key, [&](QString summary) { outcome.result = summary; },
             [&](const AppError& error) { outcome.error = error.toString(); });
         if (!QTest::qWaitFor([&] { return outcome.finished(); }, 5000))
             qWarning("no answer within 5 s");
@@ -184,28 +191,28 @@ private Q_SLOTS:
     }
 
     void init() {
-        m_server->loadEnv();
         m_server->clearRequests();
-        store().clear();
-        TokenController::resetInstance();
-        ApiService::setTimeout(15s);
+        TestEnv::isolateKeyValueStore();
+        m_registry = std::make_unique<ControllerRegistry>(m_server->env());
     }
 
-    // Every rule of the catalogue, both orders of the expiry check and a 401 without the
-    // expiry message, with a token stored beforehand to see whether the store was cleared.
+    void cleanup() { m_registry.reset(); }
+
+    // Every rule of the catalogue, a 401 with and without the expiry message, with a session
+    // open beforehand to see whether it was ended (token cleared, store emptied).
     void statusRules_data() {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("body");
         // A result summary or the error's text form; with a final "*", the start of it.
         QTest::addColumn<QString>("expected");
-        QTest::addColumn<bool>("storeCleared");
+        QTest::addColumn<bool>("sessionEnded");
 
         const QString list = QStringLiteral("Exception: Erreur de type : une liste JSON était attendue");
         const QString typeError = QStringLiteral("Exception: Erreur de type*");
         const QString jsonError = QStringLiteral("Exception: [json.exception.parse_error*");
 
-        // Rule A404
+        // Rule failFrom500AbsentOn404
         QTest::newRow("A404 200 record") << "getClient" << 200 << clientJson << "record" << false;
         QTest::newRow("A404 404 absent") << "getClient" << 404 << R"({"detail": "Client introuvable"})"
                                          << "absent" << false;
@@ -215,7 +222,7 @@ private Q_SLOTS:
             << "getClient" << 401 << expiredBody << "Exception: Reconnectez-vous" << true;
         QTest::newRow("A404 401 other reads record")
             << "getClient" << 401 << R"({"detail": "Non autorisé"})" << typeError << true;
-        // Rule A
+        // Rule failFrom500
         QTest::newRow("A 200 list") << "getClients" << 200 << "[" + clientJson + "]"
                                     << "list of 1" << false;
         QTest::newRow("A 404 reads list") << "getClients" << 404 << R"({"detail": "x"})" << list << false;
@@ -229,15 +236,14 @@ private Q_SLOTS:
             << "getCashRegister" << 401 << expiredBody << "Exception: Reconnectez-vous" << true;
         QTest::newRow("A 500 detail record") << "getCashRegister" << 500 << R"({"detail": "Caisse fermée"})"
                                              << "Exception: Caisse fermée" << false;
-        // Rule A-cc
-        QTest::newRow("A-cc 401 expired keeps store")
+        QTest::newRow("A 401 expired grouped orders")
             << "getOrdersAndPendingsGroupedByClient" << 401 << expiredBody << "Exception: Reconnectez-vous"
-            << false;
-        QTest::newRow("A-cc 401 other clears")
+            << true;
+        QTest::newRow("A 401 other grouped orders")
             << "getOrdersAndPendingsGroupedByClient" << 401 << R"({"detail": "x"})" << list << true;
-        QTest::newRow("A-cc 200") << "getOrdersAndPendingsGroupedByClient" << 200 << "[]"
+        QTest::newRow("A 200 grouped orders") << "getOrdersAndPendingsGroupedByClient" << 200 << "[]"
                                   << "list of 0" << false;
-        // Rule B
+        // Rule failFrom400
         QTest::newRow("B 200") << "getVats" << 200 << R"([{"rate": "20.0", "code": "1"}])"
                                << "list of 1" << false;
         QTest::newRow("B 401 expired clears")
@@ -250,17 +256,16 @@ private Q_SLOTS:
                                        << "done" << false;
         QTest::newRow("B nothing 422") << "updateCosts" << 422 << R"({"detail": ["code"]})"
                                        << R"(Exception: ["code"])" << false;
-        // Rule B-cc
-        QTest::newRow("B-cc by id 401 expired keeps store")
-            << "invoicePendingById" << 401 << expiredBody << "Exception: Reconnectez-vous" << false;
-        QTest::newRow("B-cc from order 401 expired keeps store")
-            << "invoicePendingFromOrder" << 401 << expiredBody << "Exception: Reconnectez-vous" << false;
-        QTest::newRow("B-cc 401 other clears") << "invoicePendingById" << 401 << R"({"detail": "Refusé"})"
+        QTest::newRow("B by id 401 expired")
+            << "invoicePendingById" << 401 << expiredBody << "Exception: Reconnectez-vous" << true;
+        QTest::newRow("B from order 401 expired")
+            << "invoicePendingFromOrder" << 401 << expiredBody << "Exception: Reconnectez-vous" << true;
+        QTest::newRow("B by id 401 other") << "invoicePendingById" << 401 << R"({"detail": "Refusé"})"
                                                << "Exception: Refusé" << true;
-        QTest::newRow("B-cc 400 detail")
+        QTest::newRow("B from order 400 detail")
             << "invoicePendingFromOrder" << 400 << R"({"detail": "Commande déjà facturée"})"
             << "Exception: Commande déjà facturée" << false;
-        // Rule D
+        // Rule failFrom400KeepingSession
         QTest::newRow("D 401 expired is a plain error")
             << "newPayment" << 401 << expiredBody << "Exception" << false;
         QTest::newRow("D 400 detail") << "newPayment" << 400 << R"({"detail": "Montant invalide"})"
@@ -268,7 +273,7 @@ private Q_SLOTS:
         QTest::newRow("D login 401 expired") << "login" << 401 << expiredBody << "Exception" << false;
         // Decoding comes before every rule.
         QTest::newRow("not JSON 500") << "getClient" << 500 << "<html>Erreur</html>" << jsonError << false;
-        QTest::newRow("not JSON 401 keeps store")
+        QTest::newRow("not JSON 401 keeps session")
             << "getClient" << 401 << "Unauthorized" << jsonError << false;
         QTest::newRow("not JSON 200") << "getVats" << 200 << "" << jsonError << false;
     }
@@ -277,10 +282,10 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, body);
         QFETCH(QString, expected);
-        QFETCH(bool, storeCleared);
+        QFETCH(bool, sessionEnded);
         const Operation& op = operations().at(operation);
         m_server->answer(op.method, op.path, status, body.toUtf8());
-        store().setValue("token", "old-token");
+        tokens().setToken("old-token");
 
         const Outcome outcome = run(operation);
 
@@ -290,11 +295,12 @@ private Q_SLOTS:
             QVERIFY2(actual.startsWith(expected.chopped(1)), qPrintable(actual));
         else
             QCOMPARE(actual, expected);
-        QCOMPARE(!store().value("token").has_value(), storeCleared);
+        QCOMPARE(!tokens().token().has_value(), sessionEnded);
+        QCOMPARE(!store().value("token").has_value(), sessionEnded);
     }
 
     void headersInOrderWithBearerToken() {
-        store().setValue("token", "tok-42");
+        tokens().setToken("tok-42");
         m_server->answer("GET", "/api/vats", 200, "[]");
 
         QCOMPARE(run("getVats").result, "list of 0");
@@ -322,9 +328,12 @@ private Q_SLOTS:
                         "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n[]");
             });
         });
-        Env::loadFromText(QStringLiteral("APP_FACTURATION_URL=http://127.0.0.1:%1").arg(raw.serverPort()));
+        ControllerRegistry rawRegistry(
+            Env::fromText(QStringLiteral("APP_FACTURATION_URL=http://127.0.0.1:%1").arg(raw.serverPort())));
+        // A token left in the store by an earlier run is not sent.
+        rawRegistry.get<KeyValueStore>().setValue(TokenController::storeKey, "jeton-d-hier");
 
-        QCOMPARE(run("getVats").result, "list of 0");
+        QCOMPARE(run(operations().at("getVats").start, rawRegistry.get<ApiService>()).result, "list of 0");
 
         QVERIFY2(head.contains("\r\nAuthorization: Bearer \r\n"), head.constData());
     }
@@ -428,7 +437,7 @@ private Q_SLOTS:
 
     void loginStoresTheToken() {
         m_server->answer("POST", "/api/user/login/cashier", 200, R"({"token": "tok-1"})");
-        QSignalSpy notified(&TokenController::instance(), &Observable::changed);
+        QSignalSpy notified(&tokens(), &Observable::changed);
 
         QCOMPARE(run("login").result, "done");
 
@@ -438,29 +447,29 @@ private Q_SLOTS:
         QCOMPARE(request.header("Accept"), "application/json");
         QCOMPARE(request.body, R"({"username":"caisse","password":"secret"})");
         QCOMPARE(store().value("token"), "tok-1");
-        QCOMPARE(TokenController::instance().token(), "tok-1");
+        QCOMPARE(tokens().token(), "tok-1");
         QCOMPARE(notified.count(), 1);
     }
 
     void loginWithoutTokenChangesNothing() {
         m_server->answer("POST", "/api/user/login/cashier", 200, R"({"user": "caisse"})");
-        QSignalSpy notified(&TokenController::instance(), &Observable::changed);
+        QSignalSpy notified(&tokens(), &Observable::changed);
 
         QCOMPARE(run("login").result, "done");
 
         QVERIFY(!store().value("token"));
-        QVERIFY(!TokenController::instance().token());
+        QVERIFY(!tokens().token());
         QCOMPARE(notified.count(), 0);
     }
 
     void loginRefused() {
         m_server->answer("POST", "/api/user/login/cashier", 400, R"({"detail": "Identifiants invalides"})");
         QCOMPARE(run("login").error, "Exception: Identifiants invalides");
-        QVERIFY(!TokenController::instance().token());
+        QVERIFY(!tokens().token());
     }
 
     void downloadPdfReturnsTheBytesWhateverTheStatus() {
-        store().setValue("token", "tok-9");
+        tokens().setToken("tok-9");
         m_server->answer("GET", "/api/invoice/download/5", 404, "<html>introuvable</html>", "text/html");
         QByteArray bytes;
         const Outcome outcome = run([&](const ApiService& api, QObject* c, const SubmissionKey&, Summary d, ApiFailure f) {
@@ -480,35 +489,14 @@ private Q_SLOTS:
         QCOMPARE(request.header("Authorization"), "Bearer tok-9");
     }
 
-    void constructionNeedsTheEnvironment_data() {
-        QTest::addColumn<QString>("envText");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("not loaded") << QString() << "Exception: L'environnement n'est pas initialisé";
-        QTest::newRow("url missing") << "INSTALL_SERVER_URL=http://x"
-                                     << "Exception: APP_FACTURATION_URL absent du fichier d'environnement";
-    }
-    void constructionNeedsTheEnvironment() {
-        QFETCH(QString, envText);
-        QFETCH(QString, expected);
-        Env::reset();
-        if (!envText.isNull())
-            Env::loadFromText(envText);
-        try {
-            ApiService api;
-            QFAIL("construction should fail");
-        } catch (const AppError& error) {
-            QCOMPARE(error.toString(), expected);
-        }
-    }
-
     void unreachableServerReachesOnFailed() {
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const quint16 port = closed.serverPort();
         closed.close();
-        Env::loadFromText(QStringLiteral("APP_FACTURATION_URL=http://127.0.0.1:%1").arg(port));
+        ControllerRegistry closedRegistry(Env::fromText(QStringLiteral("APP_FACTURATION_URL=http://127.0.0.1:%1").arg(port)));
 
-        const Outcome outcome = run("getVats");
+        const Outcome outcome = run(operations().at("getVats").start, closedRegistry.get<ApiService>());
 
         QVERIFY(outcome.error);
         QVERIFY2(outcome.error->startsWith("Exception: Impossible de joindre le serveur"),
@@ -517,7 +505,7 @@ private Q_SLOTS:
 
     void timeoutReachesOnFailed() {
         m_server->holdAnswers();
-        ApiService::setTimeout(200ms);
+        api().setTimeout(200ms);
 
         const Outcome outcome = run("getVats");
 
@@ -533,7 +521,7 @@ private Q_SLOTS:
         QObject context;
         std::optional<QString> vats;
         std::optional<QString> client;
-        ApiService api;
+        ApiService& api = this->api();
         api.getVats(&context, listSummary<Vat>([&](QString s) { vats = s; }), [](const AppError&) {});
         api.getClient(&context, 7, optionalSummary<Client>([&](QString s) { client = s; }),
                       [](const AppError&) {});
@@ -551,7 +539,7 @@ private Q_SLOTS:
         m_server->holdAnswers();
         auto* context = new QObject;
         bool ran = false;
-        ApiService().getVats(
+        api().getVats(
             context, [&](std::vector<Vat>) { ran = true; }, [&](const AppError&) { ran = true; });
         QTRY_COMPARE(m_server->heldCount(), 1);
 
@@ -594,7 +582,7 @@ private Q_SLOTS:
     void changesAreSentAtMostOnce() {
         QFETCH(QString, operation);
         HostileServer server;
-        server.loadEnv();
+        useServer(server.env());
         server.setFallback(HostileServer::cut());
 
         const Outcome outcome = run(operation);
@@ -628,14 +616,14 @@ private Q_SLOTS:
         QFETCH(QString, failure);
         QFETCH(QString, expected);
         HostileServer server;
-        server.loadEnv();
+        useServer(server.env());
         server.setFallback(failure == "silence" ? HostileServer::silence() : HostileServer::cut());
         if (failure == "refused") {
             QTcpServer closed;
             QVERIFY(closed.listen(QHostAddress::LocalHost));
-            Env::loadFromText(QStringLiteral("APP_FACTURATION_URL=http://127.0.0.1:%1").arg(closed.serverPort()));
+            useServer(Env::fromText(QStringLiteral("APP_FACTURATION_URL=http://127.0.0.1:%1").arg(closed.serverPort())));
         }
-        ApiService::setTimeout(300ms);
+        api().setTimeout(300ms);
 
         const Outcome outcome = run(operation);
 
@@ -650,7 +638,7 @@ private Q_SLOTS:
     // action. Once the server has answered, even with a refusal, the next attempt is a new action.
     void keyKeptUntilTheServerAnswers() {
         HostileServer server;
-        server.loadEnv();
+        useServer(server.env());
         const QByteArray refusal = R"({"detail": "Montant invalide"})";
         server.script({HostileServer::cut(), HostileServer::answer(400, refusal), HostileServer::answer(400, refusal)});
         const SubmissionKey key;

@@ -2,7 +2,8 @@
 #include "components/dialogs/article_needed_dialog.h"
 #include "controllers/app_controller.h"
 #include "pages/home_page.h"
-#include "services/article_search.h"
+#include "gui/services/article_search.h"
+#include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/invoice_entry_fixture.h"
 #include "support/key_helpers.h"
@@ -17,12 +18,12 @@
 using namespace std::chrono_literals;
 using namespace InvoiceEntryFixture;
 
-class TestArticleSearch : public QObject {
+class TestArticleSearch : public MainWindowTest {
     Q_OBJECT
+public:
+    TestArticleSearch() : MainWindowTest(Start::InvoiceEntry) {}
 
-    std::unique_ptr<FakeBackOffice> m_backOffice;
-    std::unique_ptr<MainWindow> m_main;
-
+private:
     ArticleLine& line() { return *lines(*m_main).front(); }
     QWidget& window() { return m_main->home(); }
     static ArticleDialog* picker() { return qobject_cast<ArticleDialog*>(QApplication::activeModalWidget()); }
@@ -45,21 +46,14 @@ class TestArticleSearch : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        TestEnv::isolateKeyValueStore();
-        m_backOffice = std::make_unique<FakeBackOffice>();
-    }
-
     void init() {
-        MainWindowFixture::startAfresh(*m_backOffice);
-        m_main = std::make_unique<MainWindow>();
-        QVERIFY(MainWindowFixture::openWithVatTable(*m_main, *m_backOffice));
+        MainWindowTest::init();
+        if (QTest::currentTestFailed())
+            return;
         m_main->window.dialogs().articleSearch().setDelay(1ms);
         chooseClient(*m_main);
         QCOMPARE(lines(*m_main).size(), std::size_t(1));
     }
-
-    void cleanup() { m_main.reset(); }
 
     // One match fills the line with the article fetched again by its id (the search's entry
     // is only a summary), the quantity stays, and typing goes on in the quantity cell.

@@ -1,5 +1,6 @@
 #include "listeners/barcode_keyboard_listener.h"
 #include "pages/home_page.h"
+#include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/invoice_entry_fixture.h"
 #include "support/key_helpers.h"
@@ -21,12 +22,18 @@ const QString code = QStringLiteral("3760123456789");
 
 // Scans typed into the main window as the scanner types them: one key every 4 ms on the
 // listener's clock, then "$".
-class TestBarcodeScan : public QObject {
+class TestBarcodeScan : public MainWindowTest {
     Q_OBJECT
+public:
+    TestBarcodeScan() : MainWindowTest(Start::InvoiceEntry) {}
 
-    std::unique_ptr<FakeBackOffice> m_backOffice;
-    std::unique_ptr<MainWindow> m_main;
+private:
     std::chrono::milliseconds m_now{1'000'000};
+
+    void scriptBackOffice() override {
+        m_backOffice->answer("GET", scanPath(code), 200, body(articleJson(5, "PAIN", "Pain de mie (scan)", "1.00")));
+        m_backOffice->answer("GET", articlePath(5), 200, body(articleJson(5, "PAIN", "Pain de mie", "1.20")));
+    }
 
     void scan(const QString& scanned) {
         for (const QChar character : scanned + QStringLiteral("$")) {
@@ -47,21 +54,11 @@ class TestBarcodeScan : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        TestEnv::isolateKeyValueStore();
-        m_backOffice = std::make_unique<FakeBackOffice>();
-    }
-
     void init() {
-        MainWindowFixture::startAfresh(*m_backOffice);
-        m_backOffice->answer("GET", scanPath(code), 200, body(articleJson(5, "PAIN", "Pain de mie (scan)", "1.00")));
-        m_backOffice->answer("GET", articlePath(5), 200, body(articleJson(5, "PAIN", "Pain de mie", "1.20")));
-        m_main = std::make_unique<MainWindow>();
-        QVERIFY(MainWindowFixture::openWithVatTable(*m_main, *m_backOffice));
-        m_main->scaffold().barcodeListener().setClock([this] { return m_now; });
+        MainWindowTest::init();
+        if (!QTest::currentTestFailed())
+            m_main->scaffold().barcodeListener().setClock([this] { return m_now; });
     }
-
-    void cleanup() { m_main.reset(); }
 
     // The scanned digits also reach the focused cell; the cell gets its text back, the empty
     // last line gets the article (fetched by its id) and one empty line follows.

@@ -72,15 +72,45 @@ private Q_SLOTS:
         QCOMPARE(Env::parse(text).value(QStringLiteral("APP_FACTURATION_URL")), expectedUrl);
     }
 
-    void envLoadFailures() {
-        Env::reset();
+    // Start-up stops on these, with the reason; nothing later can meet a missing address.
+    void envRefusedAtStartUp_data() {
+        QTest::addColumn<std::optional<QByteArray>>("content");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing file") << std::optional<QByteArray>() << "Exception: Fichier d'environnement introuvable*";
+        QTest::newRow("empty file") << std::optional<QByteArray>("# rien\n") << "Exception: Fichier d'environnement vide";
+        QTest::newRow("no back-office address")
+            << std::optional<QByteArray>("INSTALL_SERVER_URL=http://x\n")
+            << "Exception: APP_FACTURATION_URL absent du fichier d'environnement";
+        QTest::newRow("empty back-office address")
+            << std::optional<QByteArray>("APP_FACTURATION_URL=\n")
+            << "Exception: APP_FACTURATION_URL absent du fichier d'environnement";
+    }
+    void envRefusedAtStartUp() {
+        QFETCH(std::optional<QByteArray>, content);
+        QFETCH(QString, expected);
         QTemporaryDir dir;
-        QVERIFY_THROWS_EXCEPTION(AppError, Env::load(dir.filePath(QStringLiteral("missing.env"))));
-        QFile empty(dir.filePath(QStringLiteral("empty.env")));
-        QVERIFY(empty.open(QIODevice::WriteOnly));
-        empty.close();
-        QVERIFY_THROWS_EXCEPTION(AppError, Env::load(empty.fileName()));
-        QVERIFY(!Env::isLoaded());
+        const QString path = dir.filePath(QStringLiteral(".env"));
+        if (content) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(*content);
+        }
+        try {
+            Env::load(path);
+            QFAIL("the file should be refused");
+        } catch (const AppError& error) {
+            if (expected.endsWith(u'*'))
+                QVERIFY2(error.toString().startsWith(expected.chopped(1)), qPrintable(error.toString()));
+            else
+                QCOMPARE(error.toString(), expected);
+        }
+    }
+
+    void envLoadedKeepsItsEntries() {
+        const Env env = Env::fromText(QStringLiteral("APP_FACTURATION_URL=http://h:1\nINSTALL_SERVER_URL=http://i"));
+        QCOMPARE(env.backOfficeUrl(), QStringLiteral("http://h:1"));
+        QCOMPARE(env.value(QStringLiteral("INSTALL_SERVER_URL")), QStringLiteral("http://i"));
+        QCOMPARE(env.value(QStringLiteral("OTHER")), std::nullopt);
     }
 
     void keyValueStoreIsPrivateAndPersistent() {

@@ -1,11 +1,12 @@
 #include "app/main_app.h"
 #include "components/dialogs/cash_register_status_dialog.h"
 #include "controllers/app_controller.h"
-#include "controllers/dialogs_controller.h"
+#include "gui/controllers/dialogs_controller.h"
 #include "core/date_service.h"
 #include "pages/cash_register_opening_page.h"
 #include "pages/home_page.h"
-#include "services/vat_service.h"
+#include "controllers/vat_controller.h"
+#include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
 #include "support/main_window_fixture.h"
@@ -38,28 +39,12 @@ Vat vat(const char* code) { return Vat{QStringLiteral("1.00"), QString::fromLati
 
 } // namespace
 
-class CashRegisterTest : public QObject {
+class CashRegisterTest : public MainWindowTest {
     Q_OBJECT
+public:
+    CashRegisterTest() : MainWindowTest(Start::Opening) {}
+
 private Q_SLOTS:
-    void initTestCase() {
-        TestEnv::isolateKeyValueStore();
-        m_backOffice = std::make_unique<FakeBackOffice>();
-    }
-
-    void init() {
-        MainWindowFixture::startAfresh(*m_backOffice);
-        m_backOffice->releaseHeld();
-        m_backOffice->clearRequests();
-        m_main = std::make_unique<MainWindow>();
-    }
-
-    void cleanup() {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<QDialog*>(widget))
-                delete widget;
-        m_main.reset();
-    }
-
     void theOpeningScreenShowsTheDateTheFloatAndTwoButtons() {
         auto* opening = qobject_cast<CashRegisterOpeningPage*>(m_main->window.rootWidget());
         QVERIFY(opening);
@@ -139,8 +124,9 @@ private Q_SLOTS:
         QVERIFY(m_main->openCashRegister());
         // The main window loaded its own table; this one has a code the register knows nothing of.
         QTRY_VERIFY(!m_backOffice->requestsTo("GET", MainWindowFixture::vatsPath).isEmpty());
-        QTRY_COMPARE(VatService::vats().size(), size_t(4));
-        VatService::setVats({vat("2"), vat("5"), vat("4")});
+        VatController& vats = m_main->registry.get<VatController>();
+        QTRY_COMPARE(vats.vats().size(), size_t(4));
+        vats.setVats({vat("2"), vat("5"), vat("4")});
         m_backOffice->answer("GET", cashRegisterPath, 200,
                              MainWindowFixture::cashRegisterBody({{"total_payments", "1234.5"},
                                                                   {"employee_name", "Paul Martin"},
@@ -217,9 +203,6 @@ private:
         QSignalSpy shown(dialog, &CashRegisterStatusDialog::bodyShown);
         return shown.wait() ? dialog : nullptr;
     }
-
-    std::unique_ptr<FakeBackOffice> m_backOffice;
-    std::unique_ptr<MainWindow> m_main;
 };
 
 QTEST_MAIN(CashRegisterTest)

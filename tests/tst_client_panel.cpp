@@ -6,15 +6,16 @@
 #include "components/inputs/store_dropdown.h"
 #include "controllers/app_controller.h"
 #include "controllers/client_controller.h"
-#include "controllers/dialogs_controller.h"
+#include "gui/controllers/dialogs_controller.h"
 #include "controllers/focus_controller.h"
 #include "controllers/store_dropdown_controller.h"
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
 #include "core/date_service.h"
 #include "models/client.h"
-#include "services/client_check.h"
-#include "services/client_search.h"
+#include "gui/services/client_check.h"
+#include "gui/services/client_search.h"
+#include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
 #include "support/test_env.h"
@@ -76,12 +77,13 @@ Client clientFrom(const Json& json) { return Client::fromJson(json); }
 struct InvoiceScreen {
     ControllerRegistry registry;
     QWidget window;
-    DialogController dialogs{registry, &window};
+    DialogController& dialogs = registry.get<DialogController>();
     SnackBar* bar = new SnackBar(&window);
     NewInvoice* invoice = new NewInvoice(registry, dialogs, &window);
 
-    InvoiceScreen() {
-        registry.get<AppController>().setHomeContext(&window);
+    explicit InvoiceScreen(Env env) : registry(std::move(env)) {
+        dialogs.setScreenContext(&window);
+        dialogs.setMainWindow(&window);
         dialogs.clientSearch().setDelay(1ms);
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(invoice);
@@ -140,24 +142,25 @@ private:
 
 } // namespace
 
-class ClientPanelTest : public QObject {
+class ClientPanelTest : public BackOfficeTest {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() {
-        TestEnv::isolateKeyValueStore();
+        BackOfficeTest::initTestCase();
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        m_backOffice = std::make_unique<FakeBackOffice>();
     }
 
     void init() {
-        m_backOffice->loadEnv();
-        m_backOffice->clearRequests();
-        m_screen = std::make_unique<InvoiceScreen>();
+        BackOfficeTest::init();
+        m_screen = std::make_unique<InvoiceScreen>(m_backOffice->env());
         QVERIFY(QTest::qWaitForWindowActive(&m_screen->window));
         QTRY_VERIFY(m_screen->codeField().hasFocus());
     }
 
-    void cleanup() { m_screen.reset(); }
+    void cleanup() {
+        BackOfficeTest::cleanup();
+        m_screen.reset();
+    }
 
     void oneMatchIsChosenAtOnce() {
         InvoiceScreen& screen = *m_screen;
@@ -552,12 +555,12 @@ private Q_SLOTS:
     void anOperationWithoutAClientIsRefused() {
         InvoiceScreen& screen = *m_screen;
         QTest::ignoreMessage(QtWarningMsg, "Veuillez sélectionner un client");
-        QVERIFY(!ClientCheck::isClientChosen(screen.clients(), screen.invoice));
+        QVERIFY(!ClientCheck::chosenClientOrShowError(screen.clients(), screen.invoice));
         QCOMPARE(screen.bar->current()->text, QStringLiteral("Veuillez sélectionner un client"));
         QCOMPARE(screen.bar->current()->kind, SnackBar::Kind::Error);
 
         screen.dialogs._handleClientChosen(clientFrom(clientJson(1, "C1", "Alpha")));
-        const Client* chosen = ClientCheck::isClientChosen(screen.clients(), screen.invoice);
+        const Client* chosen = ClientCheck::chosenClientOrShowError(screen.clients(), screen.invoice);
         QVERIFY(chosen);
         QCOMPARE(chosen->code, QStringLiteral("C1"));
     }
@@ -569,7 +572,6 @@ private:
                                                clientJson(3, "C3", "Gamma", {{"zip_code", nullptr}})})));
     }
 
-    std::unique_ptr<FakeBackOffice> m_backOffice;
     std::unique_ptr<InvoiceScreen> m_screen;
 };
 

@@ -4,7 +4,8 @@
 #include "core/controller_registry.h"
 #include "core/date_service.h"
 #include "core/json.h"
-#include "services/snackbar_service.h"
+#include "gui/services/snackbar_service.h"
+#include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
 #include "support/test_env.h"
@@ -67,7 +68,7 @@ struct CostsScreen {
     SnackBar* windowBar = new SnackBar(&window);
     QPointer<CostsDialog> dialog;
 
-    CostsScreen() {
+    explicit CostsScreen(Env env) : registry(std::move(env)) {
         window.resize(1000, 800);
         window.show();
     }
@@ -138,23 +139,20 @@ QString compactBody(const RecordedRequest& request) {
 
 } // namespace
 
-class CostsTest : public QObject {
+class CostsTest : public BackOfficeTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() {
-        TestEnv::isolateKeyValueStore();
-        m_backOffice = std::make_unique<FakeBackOffice>();
-        m_backOffice->loadEnv();
-    }
-
     void init() {
-        m_backOffice->clearRequests();
+        BackOfficeTest::init();
         m_backOffice->answer("GET", linesPath, 200, threeLines);
-        m_screen = std::make_unique<CostsScreen>();
+        m_screen = std::make_unique<CostsScreen>(m_backOffice->env());
         QVERIFY(QTest::qWaitForWindowExposed(&m_screen->window));
     }
 
-    void cleanup() { m_screen.reset(); }
+    void cleanup() {
+        BackOfficeTest::cleanup();
+        m_screen.reset();
+    }
 
     void showsTheDaysLines() {
         CostsScreen& screen = *m_screen;
@@ -469,7 +467,6 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<FakeBackOffice> m_backOffice;
     std::unique_ptr<CostsScreen> m_screen;
 };
 

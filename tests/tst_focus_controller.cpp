@@ -5,7 +5,7 @@
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
 #include "models/article_line.h"
-#include "services/focus_service.h"
+#include "gui/services/focus_service.h"
 #include "support/key_helpers.h"
 #include "ui_kit/bindings.h"
 
@@ -228,14 +228,13 @@ private Q_SLOTS:
     }
 
     void theClientFieldsHandTheFocusOver_data() {
-        QTest::addColumn<QString>("origin");
+        QTest::addColumn<ClientField>("origin");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("code input") << "clientCodeInput" << "code";
-        QTest::newRow("name input") << "clientNameInput" << "name";
-        QTest::newRow("anything else") << "articleInput" << "grid";
+        QTest::newRow("code input") << ClientField::Code << "code";
+        QTest::newRow("name input") << ClientField::Name << "name";
     }
     void theClientFieldsHandTheFocusOver() {
-        QFETCH(QString, origin);
+        QFETCH(ClientField, origin);
         QFETCH(QString, expected);
         FocusScreen& screen = *m_screen;
         screen.addLine();
@@ -243,7 +242,6 @@ private Q_SLOTS:
         screen.focus.resetClientInputFocus(origin);
         QTRY_COMPARE(screen.clientCode->hasFocus(), expected == "code");
         QTRY_COMPARE(screen.clientName->hasFocus(), expected == "name");
-        QCOMPARE(screen.focusedCell() == Cell(0, 0), expected == "grid");
     }
 
     void resetStartsANewInvoiceInTheClientCode() {

@@ -1,7 +1,8 @@
 #include "controllers/app_controller.h"
 #include "controllers/custom_tab_controller.h"
 #include "pages/home_page.h"
-#include "services/vat_service.h"
+#include "controllers/vat_controller.h"
+#include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
 #include "support/main_window_fixture.h"
@@ -42,7 +43,7 @@ private:
 // A control inside the invoice tab that takes the focus and leaves every key to its parents,
 // as most of the invoice entry's controls do with the function keys.
 QWidget* focusProbeInsideTheFrame(MainWindow& main) {
-    QWidget* tab = main.registry.get<CustomTabController>().tabController()->widget(CustomTabController::invoiceTab);
+    QWidget* tab = main.home().tabSwitcher()->widget(CustomTabController::invoiceTab);
     auto* probe = new QWidget(tab);
     probe->setObjectName(QStringLiteral("focusProbe"));
     probe->setFocusPolicy(Qt::StrongFocus);
@@ -56,32 +57,20 @@ enum class FocusPlace { InsideTheFrame, Nowhere };
 
 Q_DECLARE_METATYPE(FocusPlace)
 
-class HomePageTest : public QObject {
+class HomePageTest : public MainWindowTest {
     Q_OBJECT
+public:
+    HomePageTest() : MainWindowTest(Start::MainWindow) {}
+
 private Q_SLOTS:
-    void initTestCase() {
-        TestEnv::isolateKeyValueStore();
-        m_backOffice = std::make_unique<FakeBackOffice>();
-    }
-
-    void init() {
-        MainWindowFixture::startAfresh(*m_backOffice);
-        m_backOffice->clearRequests();
-        m_main = std::make_unique<MainWindow>();
-        QVERIFY(m_main->openCashRegister());
-    }
-
-    void cleanup() { m_main.reset(); }
-
-    void theMainWindowBecomesTheHomeContextAndLoadsTheVatTable() {
+    void theMainWindowBecomesTheDialogHostAndLoadsTheVatTable() {
         HomePage& home = m_main->home();
-        AppController& app = m_main->registry.get<AppController>();
-        QCOMPARE(app.homeContext(), &home);
-        QStackedWidget* tabs = m_main->registry.get<CustomTabController>().tabController();
+        QCOMPARE(m_main->window.dialogs().mainWindow(), &home);
+        QStackedWidget* tabs = home.tabSwitcher();
         QVERIFY(tabs && home.isAncestorOf(tabs));
         QCOMPARE(tabs->count(), 2);
         QCOMPARE(tabs->currentIndex(), CustomTabController::invoiceTab);
-        QTRY_COMPARE(VatService::vats().size(), size_t(4));
+        QTRY_COMPARE(m_main->registry.get<VatController>().vats().size(), size_t(4));
     }
 
     void theHeaderNamesTheRegisterAndTheEmployee() {
@@ -171,7 +160,7 @@ private Q_SLOTS:
     }
 
     void anInputThatConsumesDeleteKeepsDoingSo() {
-        QWidget* tab = m_main->registry.get<CustomTabController>().tabController()->widget(0);
+        QWidget* tab = m_main->home().tabSwitcher()->widget(0);
         auto* input = new QLineEdit(QStringLiteral("abc"), tab);
         input->show();
         input->setFocus();
@@ -246,9 +235,6 @@ private:
             QTRY_VERIFY(!QApplication::focusWidget());
         }
     }
-
-    std::unique_ptr<FakeBackOffice> m_backOffice;
-    std::unique_ptr<MainWindow> m_main;
 };
 
 QTEST_MAIN(HomePageTest)

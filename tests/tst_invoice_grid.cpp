@@ -12,8 +12,9 @@
 #include "controllers/focus_controller.h"
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
-#include "services/table_service.h"
-#include "services/vat_service.h"
+#include "gui/services/table_service.h"
+#include "controllers/vat_controller.h"
+#include "gui/controllers/dialogs_controller.h"
 #include "support/key_helpers.h"
 
 #include <QApplication>
@@ -49,15 +50,14 @@ struct GridScreen {
     MainTable* mainTable;
 
     GridScreen() {
-        VatService::setVats({vat20, {QStringLiteral("5.5"), QStringLiteral("2")}});
-        registry.get<AppController>().setHomeContext(&window);
+        registry.get<VatController>().setVats({vat20, {QStringLiteral("5.5"), QStringLiteral("2")}});
+        registry.get<DialogController>().setMainWindow(&window);
         auto* layout = new QVBoxLayout(&window);
         mainTable = new MainTable(registry, &window);
         layout->addWidget(mainTable);
         window.resize(1280, 900);
         window.show();
     }
-    ~GridScreen() { VatService::reset(); }
 
     TableController& table() { return registry.get<TableController>(); }
     FocusController& focus() { return registry.get<FocusController>(); }

@@ -10,9 +10,10 @@
 #include "core/key_value_store.h"
 #include "models/client.h"
 #include "pages/home_page.h"
-#include "services/invoice_pending_service.h"
-#include "services/table_service.h"
-#include "services/vat_service.h"
+#include "gui/services/invoice_pending_service.h"
+#include "gui/services/table_service.h"
+#include "controllers/vat_controller.h"
+#include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
 #include "support/main_window_fixture.h"
@@ -53,11 +54,16 @@ Article article(int id, const QString& price) {
 
 } // namespace
 
-class TestInvoiceSave : public QObject {
+class TestInvoiceSave : public MainWindowTest {
     Q_OBJECT
+public:
+    TestInvoiceSave() : MainWindowTest(Start::InvoiceEntry) {}
 
-    std::unique_ptr<FakeBackOffice> m_backOffice;
-    std::unique_ptr<MainWindow> m_main;
+private:
+    void scriptBackOffice() override {
+        m_backOffice->answer("POST", createPath, 201, pendingBody(41));
+        m_backOffice->answer("PUT", updatePath(41), 200, pendingBody(41));
+    }
 
     ControllerRegistry& registry() { return m_main->registry; }
     SnackBar& bar() { return *m_main->window.snackBar(); }
@@ -74,30 +80,6 @@ class TestInvoiceSave : public QObject {
     void chooseClient() { registry().get<ClientController>().selectClient(client()); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        TestEnv::isolateKeyValueStore();
-        m_backOffice = std::make_unique<FakeBackOffice>();
-    }
-
-    void init() {
-        m_backOffice->loadEnv();
-        MainWindowFixture::scriptOpening(*m_backOffice);
-        m_backOffice->answer("POST", createPath, 201, pendingBody(41));
-        m_backOffice->answer("PUT", updatePath(41), 200, pendingBody(41));
-        KeyValueStore::instance().clear();
-        TokenController::resetInstance();
-        VatService::reset();
-        m_main = std::make_unique<MainWindow>();
-        QVERIFY(m_main->openCashRegister());
-        QTRY_COMPARE(VatService::vats().size(), std::size_t(4));
-        m_backOffice->clearRequests();
-    }
-
-    void cleanup() {
-        m_main.reset();
-        m_backOffice->releaseHeld();
-    }
-
     // The first save of a new invoice creates it; the next save of the same entry updates it.
     void f9CreatesThenUpdatesTheSameInvoice() {
         chooseClient();

@@ -6,6 +6,7 @@
 #include "core/json.h"
 #include "core/key_value_store.h"
 #include "pages/login_page.h"
+#include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
 #include "support/test_env.h"
@@ -30,9 +31,9 @@ const QString loginPath = QStringLiteral("/api/user/login/cashier");
 // The program's window on its login screen, shown and active, with a fresh registry.
 struct LoginScreen {
     ControllerRegistry registry;
-    MainApp window{registry};
+    MainApp window;
 
-    LoginScreen() {
+    explicit LoginScreen(Env env) : registry(std::move(env)), window(registry) {
         window.resize(1000, 800);
         window.show();
     }
@@ -50,25 +51,21 @@ QString compactBody(const RecordedRequest& request) {
 
 } // namespace
 
-class LoginTest : public QObject {
+class LoginTest : public BackOfficeTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() {
-        TestEnv::isolateKeyValueStore();
-        m_backOffice = std::make_unique<FakeBackOffice>();
-    }
-
     void init() {
-        m_backOffice->loadEnv();
-        m_backOffice->clearRequests();
-        KeyValueStore::instance().clear();
-        TokenController::resetInstance();
-        m_screen = std::make_unique<LoginScreen>();
+        BackOfficeTest::init();
+        TestEnv::isolateKeyValueStore();
+        m_screen = std::make_unique<LoginScreen>(m_backOffice->env());
         QVERIFY(QTest::qWaitForWindowActive(&m_screen->window));
         QTRY_VERIFY(m_screen->username().hasFocus());
     }
 
-    void cleanup() { m_screen.reset(); }
+    void cleanup() {
+        BackOfficeTest::cleanup();
+        m_screen.reset();
+    }
 
     void enterWalksThroughTheFormAndLogsIn() {
         m_backOffice->answer("POST", loginPath, 200, R"({"token": "jeton-42"})");
@@ -87,8 +84,9 @@ private Q_SLOTS:
         QCOMPARE(m_backOffice->requestsTo("POST", loginPath).size(), 1);
         // Sent as typed, trailing blank included.
         QCOMPARE(compactBody(m_backOffice->lastRequest()), QStringLiteral(R"({"username":"marie ","password":"s3cret"})"));
-        QCOMPARE(TokenController::instance().token(), std::optional<QString>(QStringLiteral("jeton-42")));
-        QCOMPARE(KeyValueStore::instance().value(QStringLiteral("token")), std::optional<QString>(QStringLiteral("jeton-42")));
+        QCOMPARE(screen.registry.get<TokenController>().token(), std::optional<QString>(QStringLiteral("jeton-42")));
+        QCOMPARE(KeyValueStore(KeyValueStore::defaultPath()).value(TokenController::storeKey),
+                 std::optional<QString>(QStringLiteral("jeton-42")));
         QVERIFY(!screen.controller().loading());
         // The texts stay in the controller after a login.
         QCOMPARE(screen.controller().usernameBuffer.text(), QStringLiteral("marie "));
@@ -115,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(compactBody(m_backOffice->lastRequest()), QStringLiteral(R"({"username":"","password":""})"));
         // An answer without a token changes nothing and shows nothing.
         QCOMPARE(screen.window.rootScreen(), MainApp::RootScreen::Login);
-        QVERIFY(!TokenController::instance().token());
+        QVERIFY(!screen.registry.get<TokenController>().token());
         QVERIFY(!screen.window.snackBar()->current());
         QCOMPARE(m_backOffice->requests().size(), 1);
     }
@@ -171,20 +169,17 @@ private Q_SLOTS:
         QCOMPARE(screen.username().text(), QStringLiteral("marie"));
         QCOMPARE(screen.password().text(), QStringLiteral("faux"));
         QVERIFY(!screen.controller().loading());
-        QVERIFY(!TokenController::instance().token());
+        QVERIFY(!screen.registry.get<TokenController>().token());
     }
 
     void unreachableServerIsReportedNotFatal_data() {
         QTest::addColumn<QString>("envText");
-        QTest::newRow("no server address") << "OTHER_KEY=1";
         QTest::newRow("nothing listening") << "APP_FACTURATION_URL=http://127.0.0.1:1";
     }
     void unreachableServerIsReportedNotFatal() {
         QFETCH(QString, envText);
-        Env::loadFromText(envText);
-        // The controller builds its ApiService on the first login, under this environment.
         m_screen.reset();
-        m_screen = std::make_unique<LoginScreen>();
+        m_screen = std::make_unique<LoginScreen>(Env::fromText(envText));
         QVERIFY(QTest::qWaitForWindowActive(&m_screen->window));
         LoginScreen& screen = *m_screen;
 
@@ -227,7 +222,6 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<FakeBackOffice> m_backOffice;
     std::unique_ptr<LoginScreen> m_screen;
 };
 

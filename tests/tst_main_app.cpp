@@ -8,7 +8,10 @@
 #include "pages/cash_register_opening_page.h"
 #include "pages/home_page.h"
 #include "pages/login_page.h"
-#include "services/snackbar_service.h"
+#include "gui/services/snackbar_service.h"
+#include "gui/controllers/dialogs_controller.h"
+#include "gui/services/client_search.h"
+#include "support/fake_back_office.h"
 #include "support/test_env.h"
 
 #include <QPushButton>
@@ -26,25 +29,27 @@ namespace {
 
 struct App {
     ControllerRegistry registry;
-    MainApp window{registry};
+    MainApp window;
 
-    App() {
+    explicit App(Env env = {}) : registry(std::move(env)), window(registry) {
         window.resize(1000, 800);
         window.show();
     }
     AppController& appController() { return registry.get<AppController>(); }
+    TokenController& tokens() { return registry.get<TokenController>(); }
 };
 
 // Moves a fresh window to the given root screen the way the program does.
 void reach(App& app, RootScreen screen) {
     if (screen != RootScreen::Login)
-        TokenController::instance().setToken(QStringLiteral("jeton"));
+        app.tokens().setToken(QStringLiteral("jeton"));
     if (screen == RootScreen::Home)
         app.appController().setCashRegisterOpen();
     QCOMPARE(app.window.rootScreen(), screen);
 }
 
 using Notification = std::function<void(App&)>;
+using Call = std::function<void(DialogController&)>;
 
 } // namespace
 
@@ -53,13 +58,10 @@ class MainAppTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { TestEnv::isolateKeyValueStore(); }
 
-    void init() {
-        KeyValueStore::instance().clear();
-        TokenController::resetInstance();
-    }
+    void init() { TestEnv::isolateKeyValueStore(); }
 
     void aTokenFromAnEarlierRunNeverSkipsTheLoginScreen() {
-        KeyValueStore::instance().setValue(QStringLiteral("token"), QStringLiteral("jeton-d-hier"));
+        KeyValueStore(KeyValueStore::defaultPath()).setValue(TokenController::storeKey, QStringLiteral("jeton-d-hier"));
         App app;
         QCOMPARE(app.window.rootScreen(), RootScreen::Login);
         QVERIFY(qobject_cast<LoginPage*>(app.window.rootWidget()));
@@ -70,7 +72,7 @@ private Q_SLOTS:
         QSignalSpy changes(&app.window, &MainApp::rootScreenChanged);
         QPointer<QWidget> login = app.window.rootWidget();
 
-        TokenController::instance().setToken(QStringLiteral("jeton"));
+        app.tokens().setToken(QStringLiteral("jeton"));
         QCOMPARE(app.window.rootScreen(), RootScreen::CashRegisterOpening);
         auto* opening = qobject_cast<CashRegisterOpeningPage*>(app.window.rootWidget());
         QVERIFY(opening);
@@ -78,12 +80,12 @@ private Q_SLOTS:
         QCOMPARE(opening->openButton()->text(), QStringLiteral("Ouvrir la caisse"));
         QTRY_VERIFY(!login);
 
-        QVERIFY(!app.appController().homeContext());
+        QVERIFY(!app.window.dialogs().mainWindow());
         app.appController().setCashRegisterOpen();
         QCOMPARE(app.window.rootScreen(), RootScreen::Home);
         auto* home = qobject_cast<HomePage*>(app.window.rootWidget());
         QVERIFY(home);
-        QCOMPARE(app.appController().homeContext(), home);
+        QCOMPARE(app.window.dialogs().mainWindow(), home);
         QCOMPARE(changes.count(), 2);
     }
 
@@ -91,7 +93,7 @@ private Q_SLOTS:
         App app;
         app.appController().setCashRegisterOpen();
         QCOMPARE(app.window.rootScreen(), RootScreen::Login);
-        TokenController::instance().setToken(QStringLiteral("jeton"));
+        app.tokens().setToken(QStringLiteral("jeton"));
         QCOMPARE(app.window.rootScreen(), RootScreen::Home);
     }
 
@@ -103,7 +105,7 @@ private Q_SLOTS:
             app.appController().setLoading(true);
             app.appController().setLoading(false);
         };
-        const Notification newToken = [](App&) { TokenController::instance().setToken(QStringLiteral("autre")); };
+        const Notification newToken = [](App& app) { app.tokens().setToken(QStringLiteral("autre")); };
         const Notification newInvoice = [](App& app) { app.appController().resetInvoice(); };
         QTest::newRow("login, loading") << RootScreen::Login << loadingOn;
         QTest::newRow("login, login request loading")
@@ -136,7 +138,7 @@ private Q_SLOTS:
         App app;
         QTest::ignoreMessage(QtWarningMsg, "Exception: Reconnectez-vous");
         SnackBarService::showError(app.window.rootWidget(), AppError(QStringLiteral("Reconnectez-vous")));
-        TokenController::instance().setToken(QStringLiteral("jeton"));
+        app.tokens().setToken(QStringLiteral("jeton"));
         QCOMPARE(app.window.rootScreen(), RootScreen::CashRegisterOpening);
         SnackBar* bar = app.window.snackBar();
         QVERIFY(bar->isVisible());
@@ -145,6 +147,37 @@ private Q_SLOTS:
         QCOMPARE(children.last(), bar);
         // The new screen reaches the same bar.
         QCOMPARE(SnackBarService::barFor(app.window.rootWidget()), bar);
+    }
+
+    // Whichever request meets the refused session, the token is cleared where it is kept and
+    // the window goes back to the login screen.
+    void aRefusedSessionOnAnyCallBringsBackTheLoginScreen_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Call>("call");
+        QTest::newRow("cash register status") << QStringLiteral("/api/cash-register/1")
+                                              << Call([](DialogController& dialogs) { dialogs.showCashRegisterStatusDialog(); });
+        QTest::newRow("client search") << QStringLiteral("/api/clients") << Call([](DialogController& dialogs) {
+            dialogs.clientSearch().setDelay(std::chrono::milliseconds(1));
+            dialogs.showClientDialog(QStringLiteral("C1"), ClientField::Code);
+        });
+        QTest::newRow("day's costs") << QStringLiteral("/api/cash-register-lines/current")
+                                     << Call([](DialogController& dialogs) { dialogs.showCostsDialog(); });
+    }
+    void aRefusedSessionOnAnyCallBringsBackTheLoginScreen() {
+        QFETCH(QString, path);
+        QFETCH(Call, call);
+        FakeBackOffice backOffice;
+        backOffice.answer("GET", QStringLiteral("/api/vats"), 200, "[]");
+        backOffice.answer("GET", path, 401, R"({"message": "Token : Expired token"})");
+        App app(backOffice.env());
+        reach(app, RootScreen::Home);
+
+        call(app.window.dialogs());
+        QTRY_COMPARE_WITH_TIMEOUT(app.window.rootScreen(), RootScreen::Login, 15000);
+        QVERIFY(!app.tokens().token());
+        QVERIFY(qobject_cast<LoginPage*>(app.window.rootWidget()));
+        QCOMPARE(backOffice.requestsTo("GET", path).last().header("Authorization"), QByteArray("Bearer jeton"));
+        QVERIFY(!KeyValueStore(KeyValueStore::defaultPath()).value(TokenController::storeKey));
     }
 };
 

@@ -3,8 +3,9 @@
 #include "components/menu/my_menu_bar.h"
 #include "controllers/app_controller.h"
 #include "controllers/custom_tab_controller.h"
-#include "controllers/dialogs_controller.h"
+#include "gui/controllers/dialogs_controller.h"
 #include "pages/home_page.h"
+#include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
 #include "support/main_window_fixture.h"
@@ -65,27 +66,12 @@ QList<Dialog*> openDialogs() {
 
 } // namespace
 
-class MenuBarTest : public QObject {
+class MenuBarTest : public MainWindowTest {
     Q_OBJECT
+public:
+    MenuBarTest() : MainWindowTest(Start::MainWindow) {}
+
 private Q_SLOTS:
-    void initTestCase() {
-        TestEnv::isolateKeyValueStore();
-        m_backOffice = std::make_unique<FakeBackOffice>();
-    }
-
-    void init() {
-        MainWindowFixture::startAfresh(*m_backOffice);
-        m_main = std::make_unique<MainWindow>();
-        QVERIFY(m_main->openCashRegister());
-    }
-
-    void cleanup() {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<QDialog*>(widget))
-                delete widget;
-        m_main.reset();
-    }
-
     void theEntriesComeInOrder() {
         MyMenuBar& bar = *m_main->scaffold().menuBar();
         QCOMPARE(texts(bar.entryButtons()),
@@ -128,7 +114,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(m_main->scaffold().menuBar()->entryButton(orders), Qt::LeftButton);
         QCOMPARE(tabs.currentTab(), CustomTabController::ordersTab);
-        QCOMPARE(tabs.tabController()->currentWidget()->objectName(), QStringLiteral("ordersTab"));
+        QCOMPARE(m_main->home().tabSwitcher()->currentWidget()->objectName(), QStringLiteral("ordersTab"));
         QVERIFY(selected(orders));
         QVERIFY(!selected(invoice));
 
@@ -222,9 +208,6 @@ private:
         const auto open = openDialogs<EndOfDayDialog>();
         return open.size() == 1 ? open.first() : nullptr;
     }
-
-    std::unique_ptr<FakeBackOffice> m_backOffice;
-    std::unique_ptr<MainWindow> m_main;
 };
 
 QTEST_MAIN(MenuBarTest)

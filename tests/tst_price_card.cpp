@@ -1,6 +1,7 @@
 #include "components/cards/price_card.h"
 #include "controllers/table_controller.h"
-#include "services/vat_service.h"
+#include "controllers/vat_controller.h"
+#include "core/controller_registry.h"
 
 #include <QTest>
 
@@ -26,11 +27,10 @@ class TestPriceCard : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { VatService::reset(); }
-
     void emptyInvoiceShowsThreeZeroRows() {
-        VatService::setVats({kNormal, kReduced});
-        TableController table;
+        ControllerRegistry registry;
+        registry.get<VatController>().setVats({kNormal, kReduced});
+        TableController& table = registry.get<TableController>();
         PriceCard card(table);
         QCOMPARE(card.shownRows(), (Rows{{QStringLiteral("Hors Taxe"), QStringLiteral("0.00 €")},
                                          {QStringLiteral("TVA"), QStringLiteral("0.00 €")},
@@ -40,8 +40,9 @@ private Q_SLOTS:
     // Before the first recomputation, lines alone change nothing on the card; once the totals
     // are recomputed every rate of the VAT table has its row, 0.00 € for one no line uses.
     void twoRatesAfterRecomputation() {
-        VatService::setVats({kNormal, kReduced});
-        TableController table;
+        ControllerRegistry registry;
+        registry.get<VatController>().setVats({kNormal, kReduced});
+        TableController& table = registry.get<TableController>();
         PriceCard card(table);
         lineAt(table, QStringLiteral("10.00"), kNormal);
         lineAt(table, QStringLiteral("2.51"), kNormal);

@@ -1,5 +1,5 @@
 #include "core/app_error.h"
-#include "services/snackbar_service.h"
+#include "gui/services/snackbar_service.h"
 #include "ui_kit/snack_bar.h"
 
 #include <QDialog>

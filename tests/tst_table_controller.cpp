@@ -1,6 +1,7 @@
 #include "controllers/table_controller.h"
 #include "core/app_error.h"
-#include "services/vat_service.h"
+#include "core/controller_registry.h"
+#include "controllers/vat_controller.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -37,7 +38,10 @@ ArticleLinePtr lineWithTotal(int lineId, const Vat& vat, const QString& price) {
 class TableControllerTest : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<ControllerRegistry> registry;
     TableController* table = nullptr;
+
+    VatController& vats() { return registry->get<VatController>(); }
 
     void append(const ArticleLinePtr& line) {
         table->addRow(std::make_shared<TestRow>(line.get()), line, false);
@@ -59,12 +63,13 @@ class TableControllerTest : public QObject {
 
 private Q_SLOTS:
     void init() {
-        VatService::setVats({kNormal, kReduced});
-        table = new TableController;
+        registry = std::make_unique<ControllerRegistry>();
+        vats().setVats({kNormal, kReduced});
+        table = new TableController(*registry);
     }
     void cleanup() {
         delete table;
-        VatService::reset();
+        registry.reset();
     }
 
     void twoRatesGiveTotalsPerRateInTableOrder() {
@@ -79,7 +84,7 @@ private Q_SLOTS:
     }
 
     void anUnusedRateIsZeroAndAnUnknownCodeCountsOnlyWithTax() {
-        VatService::setVats({kNormal, kReduced, kIntermediate});
+        vats().setVats({kNormal, kReduced, kIntermediate});
         append(lineWithTotal(1, kNormal, "100"));
         append(lineWithTotal(2, Vat{QStringLiteral("2.1"), QStringLiteral("9")}, "10"));
         table->updatePrices();
@@ -99,7 +104,7 @@ private Q_SLOTS:
     }
 
     void anEmptyVatTableGivesEmptyMapsButATotal() {
-        VatService::reset();
+        vats().setVats({});
         append(lineWithTotal(1, kNormal, "100"));
         table->updatePrices();
         QVERIFY(table->totalPriceHT().isEmpty());

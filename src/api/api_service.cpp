@@ -3,9 +3,8 @@
 #include "api/http_transport.h"
 #include "api/status_rules.h"
 #include "controllers/token_controller.h"
-#include "core/env.h"
+#include "core/controller_registry.h"
 #include "core/json.h"
-#include "core/key_value_store.h"
 #include "models/article.h"
 #include "models/cash_register.h"
 #include "models/cash_register_line.h"
@@ -43,27 +42,28 @@ QString decimal(qint64 id) {
     return QString::fromLatin1(QByteArray::number(id));
 }
 
-QByteArray bearer() {
-    return QByteArrayLiteral("Bearer ") + ApiService::token().toUtf8();
+QByteArray bearer(const TokenController& tokens) {
+    return QByteArrayLiteral("Bearer ") + tokens.bearerToken().toUtf8();
 }
 
-// The request shape of every JSON operation: Content-Type, Accept, then Authorization.
-HttpRequest jsonRequest(const QByteArray& method, const QUrl& url, const std::optional<Json>& body = {},
-                        bool withAuthorization = true) {
+// The request shape of every JSON operation: Content-Type, Accept, then Authorization with the
+// session's token ("Bearer " alone without one).
+HttpRequest jsonRequest(const TokenController& tokens, const QByteArray& method, const QUrl& url,
+                        const std::optional<Json>& body = {}, bool withAuthorization = true) {
     HttpRequest request{method, url, {}, {}};
     request.headers.append({QByteArrayLiteral("Content-Type"), body ? jsonUtf8Type : jsonType});
     request.headers.append({QByteArrayLiteral("Accept"), jsonType});
     if (withAuthorization)
-        request.headers.append({QByteArrayLiteral("Authorization"), bearer()});
+        request.headers.append({QByteArrayLiteral("Authorization"), bearer(tokens)});
     if (body)
         request.body = QByteArray::fromStdString(body->dump());
     return request;
 }
 
 // A request that changes data: sent at most once, with the key of the cashier's action.
-HttpRequest submission(const QByteArray& method, const QUrl& url, const SubmissionKey& key,
-                       const std::optional<Json>& body = {}) {
-    HttpRequest request = jsonRequest(method, url, body);
+HttpRequest submission(const TokenController& tokens, const QByteArray& method, const QUrl& url,
+                       const SubmissionKey& key, const std::optional<Json>& body = {}) {
+    HttpRequest request = jsonRequest(tokens, method, url, body);
     request.headers.append({QByteArrayLiteral("Idempotency-Key"), key.value()});
     request.changesData = true;
     return request;
@@ -111,19 +111,22 @@ Reader<std::monostate> nothing() {
 // Sends the request, then decodes, applies the status rule and reads the result. Every failure
 // goes to onFailed; onDone runs outside the try block so that its own exceptions are not
 // mistaken for failures of the request. The key of a request that changes data is renewed as
-// soon as the server answers.
+// soon as the server answers. A session the server refuses is cleared in `tokens`.
 template <typename T>
-void fetch(QObject* context, const HttpRequest& request, const StatusRule& rule, Reader<T> read,
-           ApiDone<T> onDone, ApiFailure onFailed, std::optional<SubmissionKey> key = {}) {
-    HttpTransport::send(
+void fetch(HttpTransport& transport, TokenController& tokens, QObject* context, const HttpRequest& request,
+           const StatusRule& rule, Reader<T> read, ApiDone<T> onDone, ApiFailure onFailed,
+           std::optional<SubmissionKey> key = {}) {
+    transport.send(
         context, request,
-        [rule, key, read = std::move(read), onDone = std::move(onDone), onFailed](const HttpAnswer& answer) mutable {
+        [&tokens, rule, key, read = std::move(read), onDone = std::move(onDone),
+         onFailed](const HttpAnswer& answer) mutable {
             if (key)
                 key->renew();
             std::optional<T> result;
+            const auto endSession = [&tokens] { tokens.clear(); };
             try {
                 const Json body = parsedBody(answer);
-                result.emplace(read(body, applyStatusRule(rule, answer.status, body, clearKeyValueStore)));
+                result.emplace(read(body, applyStatusRule(rule, answer.status, body, endSession)));
             } catch (const AppError& error) {
                 onFailed(error);
                 return;
@@ -140,33 +143,20 @@ ApiDone<std::monostate> ignoringResult(std::function<void()> onDone) {
     return [onDone = std::move(onDone)](std::monostate) { onDone(); };
 }
 
-// Stores the token of a successful login: in the key-value store, then in the session.
-void storeToken(const Json& body) {
+// Hands the token of a successful login to the session (which stores it).
+void storeToken(TokenController& tokens, const Json& body) {
     if (!body.is_object())
         return;
-    if (const std::optional<QString> token = JsonReader::optionalText(body, "token")) {
-        KeyValueStore::instance().setValue(QStringLiteral("token"), *token);
-        TokenController::instance().setToken(*token);
-    }
+    if (const std::optional<QString> token = JsonReader::optionalText(body, "token"))
+        tokens.setToken(*token);
 }
 } // namespace
 
-ApiService::ApiService() {
-    if (!Env::isLoaded())
-        throw AppError(QStringLiteral("L'environnement n'est pas initialisé"));
-    const std::optional<QString> url = Env::value(QStringLiteral("APP_FACTURATION_URL"));
-    if (!url)
-        throw AppError(QStringLiteral("APP_FACTURATION_URL absent du fichier d'environnement"));
-    m_appFacturationUrl = *url;
-}
+ApiService::ApiService(ControllerRegistry& registry)
+    : ApiService(registry.env().backOfficeUrl(), registry.get<TokenController>()) {}
 
-QString ApiService::token() {
-    return KeyValueStore::instance().value(QStringLiteral("token")).value_or(QString());
-}
-
-void ApiService::setTimeout(std::chrono::milliseconds timeout) {
-    HttpTransport::setTimeout(timeout);
-}
+ApiService::ApiService(QString appFacturationUrl, TokenController& tokens)
+    : m_appFacturationUrl(std::move(appFacturationUrl)), m_tokens(tokens) {}
 
 QUrl ApiService::_url(const QString& path) const {
     return QUrl(m_appFacturationUrl + path);
@@ -175,108 +165,129 @@ QUrl ApiService::_url(const QString& path) const {
 void ApiService::login(QObject* context, const QString& username, const QString& password,
                        std::function<void()> onDone, ApiFailure onFailed) const {
     const Json body = {{"username", username.toStdString()}, {"password", password.toStdString()}};
-    const Reader<std::monostate> readToken = [](const Json& answer, StatusOutcome) {
-        storeToken(answer);
+    const Reader<std::monostate> readToken = [&tokens = m_tokens](const Json& answer, StatusOutcome) {
+        storeToken(tokens, answer);
         return std::monostate{};
     };
-    fetch<std::monostate>(context,
-                          jsonRequest("POST", _url(QStringLiteral("/api/user/login/cashier")), body, false),
-                          StatusRules::D, readToken, ignoringResult(std::move(onDone)), std::move(onFailed));
+    fetch<std::monostate>(
+        m_transport, m_tokens, context,
+        jsonRequest(m_tokens, "POST", _url(QStringLiteral("/api/user/login/cashier")), body, false),
+        StatusRules::failFrom400KeepingSession, readToken, ignoringResult(std::move(onDone)),
+        std::move(onFailed));
 }
 
 void ApiService::getClient(QObject* context, qint64 id, ApiDone<std::optional<Client>> onDone,
                            ApiFailure onFailed) const {
-    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/clients/") + decimal(id))), StatusRules::A404,
-          recordOrAbsent<Client>(), std::move(onDone), std::move(onFailed));
+    fetch(m_transport, m_tokens, context,
+          jsonRequest(m_tokens, "GET", _url(QStringLiteral("/api/clients/") + decimal(id))),
+          StatusRules::failFrom500AbsentOn404, recordOrAbsent<Client>(), std::move(onDone),
+          std::move(onFailed));
 }
 
 void ApiService::getClients(QObject* context, const QString& q, ApiDone<std::vector<Client>> onDone,
                             ApiFailure onFailed) const {
-    fetch(context, jsonRequest("GET", _url(withQuery(QStringLiteral("/api/clients"), q))), StatusRules::A,
-          list<Client>(), std::move(onDone), std::move(onFailed));
+    fetch(m_transport, m_tokens, context,
+          jsonRequest(m_tokens, "GET", _url(withQuery(QStringLiteral("/api/clients"), q))),
+          StatusRules::failFrom500, list<Client>(), std::move(onDone), std::move(onFailed));
 }
 
 void ApiService::getArticles(QObject* context, const QString& q, ApiDone<std::vector<Article>> onDone,
                              ApiFailure onFailed) const {
-    fetch(context, jsonRequest("GET", _url(withQuery(QStringLiteral("/api/articles"), q))), StatusRules::A,
-          list<Article>(), std::move(onDone), std::move(onFailed));
+    fetch(m_transport, m_tokens, context,
+          jsonRequest(m_tokens, "GET", _url(withQuery(QStringLiteral("/api/articles"), q))),
+          StatusRules::failFrom500, list<Article>(), std::move(onDone), std::move(onFailed));
 }
 
 void ApiService::getArticle(QObject* context, qint64 id, ApiDone<std::optional<Article>> onDone,
                             ApiFailure onFailed) const {
-    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/articles/") + decimal(id))),
-          StatusRules::A404, recordOrAbsent<Article>(), std::move(onDone), std::move(onFailed));
+    fetch(m_transport, m_tokens, context,
+          jsonRequest(m_tokens, "GET", _url(QStringLiteral("/api/articles/") + decimal(id))),
+          StatusRules::failFrom500AbsentOn404, recordOrAbsent<Article>(), std::move(onDone),
+          std::move(onFailed));
 }
 
 void ApiService::getArticleByEan(QObject* context, const QString& code,
                                  ApiDone<std::optional<Article>> onDone, ApiFailure onFailed) const {
-    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/articles/scan/") + encoded(code))),
-          StatusRules::A404, recordOrAbsent<Article>(), std::move(onDone), std::move(onFailed));
+    fetch(m_transport, m_tokens, context,
+          jsonRequest(m_tokens, "GET", _url(QStringLiteral("/api/articles/scan/") + encoded(code))),
+          StatusRules::failFrom500AbsentOn404, recordOrAbsent<Article>(), std::move(onDone),
+          std::move(onFailed));
 }
 
 void ApiService::getVats(QObject* context, ApiDone<std::vector<Vat>> onDone, ApiFailure onFailed) const {
-    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/vats"))), StatusRules::B, list<Vat>(),
-          std::move(onDone), std::move(onFailed));
+    fetch(m_transport, m_tokens, context, jsonRequest(m_tokens, "GET", _url(QStringLiteral("/api/vats"))),
+          StatusRules::failFrom400, list<Vat>(), std::move(onDone), std::move(onFailed));
 }
 
 void ApiService::getPaymentTypes(QObject* context, ApiDone<std::vector<PaymentType>> onDone,
                                  ApiFailure onFailed) const {
-    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/payment-method"))), StatusRules::A,
+    fetch(m_transport, m_tokens, context,
+          jsonRequest(m_tokens, "GET", _url(QStringLiteral("/api/payment-method"))), StatusRules::failFrom500,
           list<PaymentType>(), std::move(onDone), std::move(onFailed));
 }
 
 void ApiService::getOrdersByClient(QObject* context, qint64 clientId, ApiDone<std::vector<Order>> onDone,
                                    ApiFailure onFailed) const {
-    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/orders/client/") + decimal(clientId))),
-          StatusRules::A, list<Order>(), std::move(onDone), std::move(onFailed));
+    fetch(m_transport, m_tokens, context,
+          jsonRequest(m_tokens, "GET", _url(QStringLiteral("/api/orders/client/") + decimal(clientId))),
+          StatusRules::failFrom500, list<Order>(), std::move(onDone), std::move(onFailed));
 }
 
 void ApiService::getOrdersAndPendingsGroupedByClient(QObject* context, const QString& q,
                                                      ApiDone<std::vector<Client>> onDone,
                                                      ApiFailure onFailed) const {
     const QString path = QStringLiteral("/api/orders/clients");
-    fetch(context, jsonRequest("GET", _url(q.isEmpty() ? path : withQuery(path, q))), StatusRules::ACc,
-          list<Client>(), std::move(onDone), std::move(onFailed));
+    fetch(m_transport, m_tokens, context,
+          jsonRequest(m_tokens, "GET", _url(q.isEmpty() ? path : withQuery(path, q))),
+          StatusRules::failFrom500, list<Client>(), std::move(onDone), std::move(onFailed));
 }
 
 void ApiService::invoicePendingById(QObject* context, qint64 id, ApiDone<InvoicePending> onDone,
                                     ApiFailure onFailed) const {
-    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/invoices-pending/") + decimal(id))),
-          StatusRules::BCc, record<InvoicePending>(), std::move(onDone), std::move(onFailed));
+    fetch(m_transport, m_tokens, context,
+          jsonRequest(m_tokens, "GET", _url(QStringLiteral("/api/invoices-pending/") + decimal(id))),
+          StatusRules::failFrom400, record<InvoicePending>(), std::move(onDone), std::move(onFailed));
 }
 
 void ApiService::invoicePendingFromOrder(QObject* context, qint64 orderId, const SubmissionKey& key,
                                          ApiDone<InvoicePending> onDone, ApiFailure onFailed) const {
-    fetch(context,
-          submission("POST", _url(QStringLiteral("/api/invoices-pending/create-from-order/") + decimal(orderId)),
+    fetch(m_transport, m_tokens, context,
+          submission(m_tokens, "POST",
+                     _url(QStringLiteral("/api/invoices-pending/create-from-order/") + decimal(orderId)),
                      key),
-          StatusRules::BCc, record<InvoicePending>(), std::move(onDone), std::move(onFailed), key);
+          StatusRules::failFrom400, record<InvoicePending>(), std::move(onDone), std::move(onFailed), key);
 }
 
 void ApiService::createInvoicePending(QObject* context, const OrderDTO& dto, const SubmissionKey& key,
                                       ApiDone<InvoicePending> onDone, ApiFailure onFailed) const {
-    fetch(context, submission("POST", _url(QStringLiteral("/api/invoices-pending/")), key, dto.toJson()),
-          StatusRules::A, record<InvoicePending>(), std::move(onDone), std::move(onFailed), key);
+    fetch(m_transport, m_tokens, context,
+          submission(m_tokens, "POST", _url(QStringLiteral("/api/invoices-pending/")), key, dto.toJson()),
+          StatusRules::failFrom500, record<InvoicePending>(), std::move(onDone), std::move(onFailed), key);
 }
 
-void ApiService::updateInvoicePending(QObject* context, const OrderDTO& dto, qint64 id, const SubmissionKey& key,
-                                      ApiDone<InvoicePending> onDone, ApiFailure onFailed) const {
-    fetch(context,
-          submission("PUT", _url(QStringLiteral("/api/invoices-pending/") + decimal(id)), key, dto.toJson()),
-          StatusRules::A, record<InvoicePending>(), std::move(onDone), std::move(onFailed), key);
+void ApiService::updateInvoicePending(QObject* context, const OrderDTO& dto, qint64 id,
+                                      const SubmissionKey& key, ApiDone<InvoicePending> onDone,
+                                      ApiFailure onFailed) const {
+    fetch(m_transport, m_tokens, context,
+          submission(m_tokens, "PUT", _url(QStringLiteral("/api/invoices-pending/") + decimal(id)), key,
+                     dto.toJson()),
+          StatusRules::failFrom500, record<InvoicePending>(), std::move(onDone), std::move(onFailed), key);
 }
 
 void ApiService::invoiceFromInvoicePending(QObject* context, qint64 id, const SubmissionKey& key,
                                            ApiDone<Invoice> onDone, ApiFailure onFailed) const {
-    fetch(context, submission("POST", _url(QStringLiteral("/api/invoice/frominvoicepending/") + decimal(id)), key),
-          StatusRules::B, record<Invoice>(), std::move(onDone), std::move(onFailed), key);
+    fetch(m_transport, m_tokens, context,
+          submission(m_tokens, "POST", _url(QStringLiteral("/api/invoice/frominvoicepending/") + decimal(id)),
+                     key),
+          StatusRules::failFrom400, record<Invoice>(), std::move(onDone), std::move(onFailed), key);
 }
 
 void ApiService::getUnPaidInvoicesByClient(QObject* context, qint64 clientId,
                                            ApiDone<std::vector<Invoice>> onDone, ApiFailure onFailed) const {
-    fetch(context,
-          jsonRequest("GET", _url(QStringLiteral("/api/invoice/unpaid/client/") + decimal(clientId))),
-          StatusRules::A, list<Invoice>(), std::move(onDone), std::move(onFailed));
+    fetch(
+        m_transport, m_tokens, context,
+        jsonRequest(m_tokens, "GET", _url(QStringLiteral("/api/invoice/unpaid/client/") + decimal(clientId))),
+        StatusRules::failFrom500, list<Invoice>(), std::move(onDone), std::move(onFailed));
 }
 
 void ApiService::downloadPdf(QObject* context, qint64 invoiceId, ApiDone<QByteArray> onDone,
@@ -284,33 +295,37 @@ void ApiService::downloadPdf(QObject* context, qint64 invoiceId, ApiDone<QByteAr
     HttpRequest request{"GET", _url(QStringLiteral("/api/invoice/download/") + decimal(invoiceId)), {}, {}};
     request.headers = {{QByteArrayLiteral("Content-Type"), pdfType},
                        {QByteArrayLiteral("Accept"), pdfType},
-                       {QByteArrayLiteral("Authorization"), bearer()}};
+                       {QByteArrayLiteral("Authorization"), bearer(m_tokens)}};
     // The body is handed over as it came, whatever the status.
-    HttpTransport::send(
+    m_transport.send(
         context, request, [onDone = std::move(onDone)](const HttpAnswer& answer) { onDone(answer.body); },
         std::move(onFailed));
 }
 
 void ApiService::newPayment(QObject* context, const PaymentDTO& dto, const SubmissionKey& key,
                             ApiDone<Payment> onDone, ApiFailure onFailed) const {
-    fetch(context, submission("POST", _url(QStringLiteral("/api/payment")), key, dto.toJson()), StatusRules::D,
-          record<Payment>(), std::move(onDone), std::move(onFailed), key);
+    fetch(m_transport, m_tokens, context,
+          submission(m_tokens, "POST", _url(QStringLiteral("/api/payment")), key, dto.toJson()),
+          StatusRules::failFrom400KeepingSession, record<Payment>(), std::move(onDone), std::move(onFailed),
+          key);
 }
 
 void ApiService::getCashRegister(QObject* context, ApiDone<CashRegister> onDone, ApiFailure onFailed) const {
-    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/cash-register/1"))), StatusRules::A,
-          record<CashRegister>(), std::move(onDone), std::move(onFailed));
+    fetch(m_transport, m_tokens, context,
+          jsonRequest(m_tokens, "GET", _url(QStringLiteral("/api/cash-register/1"))),
+          StatusRules::failFrom500, record<CashRegister>(), std::move(onDone), std::move(onFailed));
 }
 
 void ApiService::getCurrentCashRegisterLines(QObject* context, ApiDone<std::vector<CashRegisterLine>> onDone,
                                              ApiFailure onFailed) const {
-    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/cash-register-lines/current"))),
-          StatusRules::B, list<CashRegisterLine>(), std::move(onDone), std::move(onFailed));
+    fetch(m_transport, m_tokens, context,
+          jsonRequest(m_tokens, "GET", _url(QStringLiteral("/api/cash-register-lines/current"))),
+          StatusRules::failFrom400, list<CashRegisterLine>(), std::move(onDone), std::move(onFailed));
 }
 
 void ApiService::getCosts(QObject* context, ApiDone<std::vector<Cost>> onDone, ApiFailure onFailed) const {
-    fetch(context, jsonRequest("GET", _url(QStringLiteral("/api/costs"))), StatusRules::B, list<Cost>(),
-          std::move(onDone), std::move(onFailed));
+    fetch(m_transport, m_tokens, context, jsonRequest(m_tokens, "GET", _url(QStringLiteral("/api/costs"))),
+          StatusRules::failFrom400, list<Cost>(), std::move(onDone), std::move(onFailed));
 }
 
 void ApiService::updateCosts(QObject* context, const std::vector<Cost>& costs, const SubmissionKey& key,
@@ -318,6 +333,8 @@ void ApiService::updateCosts(QObject* context, const std::vector<Cost>& costs, c
     Json body = Json::array();
     for (const Cost& cost : costs)
         body.push_back(cost.toJson());
-    fetch<std::monostate>(context, submission("PUT", _url(QStringLiteral("/api/costs")), key, body),
-                          StatusRules::B, nothing(), ignoringResult(std::move(onDone)), std::move(onFailed), key);
+    fetch<std::monostate>(m_transport, m_tokens, context,
+                          submission(m_tokens, "PUT", _url(QStringLiteral("/api/costs")), key, body),
+                          StatusRules::failFrom400, nothing(), ignoringResult(std::move(onDone)),
+                          std::move(onFailed), key);
 }

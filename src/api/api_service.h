@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/http_transport.h"
 #include "api/submission_key.h"
 #include "core/app_error.h"
 
@@ -10,8 +11,10 @@
 #include <optional>
 #include <vector>
 
+class ControllerRegistry;
 class QObject;
 class QUrl;
+class TokenController;
 struct Client;
 struct Article;
 struct Vat;
@@ -33,22 +36,25 @@ template <typename T> using ApiDone = std::function<void(T)>;
 // answers later on the user-interface thread through exactly one of its two callbacks:
 // onDone with the result, or onFailed with the error (transport failure, time-out, answer
 // that is not JSON, record that cannot be read, error status). When `context` is destroyed
-// before the answer arrives, neither callback runs. Holds nothing but the base URL, so it
-// may be constructed wherever one is needed.
+// before the answer arrives, neither callback runs. The controller registry holds the one
+// instance of the program: it keeps the connections to the server, sends the token that
+// TokenController holds and, when the server refuses the session, clears it there.
 //
 // Operations that change data (payments, saves, costs) take the SubmissionKey of the cashier's
 // action: keep it in the controller and pass the same one when the cashier retries after a
 // failure (see SubmissionKey). They are sent at most once; when the answer is lost after the
 // request left (connection cut, time-out), onFailed gets "Le serveur n'a pas confirmé :
 // vérifiez avant de recommencer." and the key stays for the retry.
-class ApiService {
+class ApiService final {
 public:
-    // Throws AppError when the environment file is not loaded or names no APP_FACTURATION_URL.
-    ApiService();
+    // The base URL of the registry's environment (checked at start-up) and its TokenController.
+    explicit ApiService(ControllerRegistry& registry);
+    ApiService(QString appFacturationUrl, TokenController& tokens);
+    Q_DISABLE_COPY_MOVE(ApiService)
 
     const QString& appFacturationUrl() const { return m_appFacturationUrl; }
 
-    // Stores the token of a successful login (key-value store, then TokenController).
+    // Hands the token of a successful login to TokenController.
     void login(QObject* context, const QString& username, const QString& password,
                std::function<void()> onDone, ApiFailure onFailed) const;
 
@@ -78,15 +84,15 @@ public:
                               ApiDone<InvoicePending> onDone, ApiFailure onFailed) const;
     void updateInvoicePending(QObject* context, const OrderDTO& dto, qint64 id, const SubmissionKey& key,
                               ApiDone<InvoicePending> onDone, ApiFailure onFailed) const;
-    void invoiceFromInvoicePending(QObject* context, qint64 id, const SubmissionKey& key, ApiDone<Invoice> onDone,
-                                   ApiFailure onFailed) const;
+    void invoiceFromInvoicePending(QObject* context, qint64 id, const SubmissionKey& key,
+                                   ApiDone<Invoice> onDone, ApiFailure onFailed) const;
     void getUnPaidInvoicesByClient(QObject* context, qint64 clientId, ApiDone<std::vector<Invoice>> onDone,
                                    ApiFailure onFailed) const;
     // The answer's bytes whatever its status (an error page when the invoice is unknown).
     void downloadPdf(QObject* context, qint64 invoiceId, ApiDone<QByteArray> onDone,
                      ApiFailure onFailed) const;
-    void newPayment(QObject* context, const PaymentDTO& dto, const SubmissionKey& key, ApiDone<Payment> onDone,
-                    ApiFailure onFailed) const;
+    void newPayment(QObject* context, const PaymentDTO& dto, const SubmissionKey& key,
+                    ApiDone<Payment> onDone, ApiFailure onFailed) const;
     void getCashRegister(QObject* context, ApiDone<CashRegister> onDone, ApiFailure onFailed) const;
     void getCurrentCashRegisterLines(QObject* context, ApiDone<std::vector<CashRegisterLine>> onDone,
                                      ApiFailure onFailed) const;
@@ -94,15 +100,15 @@ public:
     void updateCosts(QObject* context, const std::vector<Cost>& costs, const SubmissionKey& key,
                      std::function<void()> onDone, ApiFailure onFailed) const;
 
-    // The token read from the key-value store at each request ("" when none is stored).
-    static QString token();
     // How long a request may go without receiving anything before it fails with
     // "Le serveur n'a pas répondu à temps"; 15 s unless changed (tests).
-    static void setTimeout(std::chrono::milliseconds timeout);
+    void setTimeout(std::chrono::milliseconds timeout) { m_transport.setTimeout(timeout); }
 
 private:
     // The base URL followed directly by the operation's path.
     QUrl _url(const QString& path) const;
 
     QString m_appFacturationUrl;
+    TokenController& m_tokens;
+    mutable HttpTransport m_transport;
 };

@@ -1,6 +1,5 @@
 #include "api/http_transport.h"
 
-#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -12,32 +11,11 @@
 #include <memory>
 
 namespace {
-std::chrono::milliseconds requestTimeout{15000};
-
-QNetworkAccessManager* newManager() {
-    // Owned by the application object; created again if a later application object needs one.
-    auto* manager = new QNetworkAccessManager(QCoreApplication::instance());
+std::unique_ptr<QNetworkAccessManager> newManager() {
+    auto manager = std::make_unique<QNetworkAccessManager>();
     // The bearer token must never follow a redirect to another server.
     manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     return manager;
-}
-
-// GET requests: one manager per process, so that connections to the back-office are reused.
-QNetworkAccessManager& readingManager() {
-    static QPointer<QNetworkAccessManager> instance;
-    if (!instance)
-        instance = newManager();
-    return *instance;
-}
-
-// Requests that are sent at most once. Each asks for its connection to be closed after the
-// answer, so none is ever sent on a kept-alive connection that the server may have dropped
-// meanwhile: a cut connection then always means that the request itself was cut.
-QNetworkAccessManager& submittingManager() {
-    static QPointer<QNetworkAccessManager> instance;
-    if (!instance)
-        instance = newManager();
-    return *instance;
 }
 
 // The body of a request sent at most once. The HTTP layer resends a request whose connection
@@ -89,25 +67,6 @@ bool isConnectionError(QNetworkReply::NetworkError error) {
     return error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
 
-QNetworkReply* start(const HttpRequest& request) {
-    QNetworkRequest networkRequest(request.url);
-    for (const auto& [name, value] : request.headers)
-        networkRequest.setRawHeader(name, value);
-    if (request.method == "GET")
-        return readingManager().get(networkRequest);
-    networkRequest.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
-    // Unbuffered, so that the HTTP layer reads the body from the device itself and cannot
-    // rewind a copy. An empty body still carries "Content-Length: 0", which every server
-    // expects on POST and PUT.
-    const QByteArray bytes = request.body.value_or(QByteArray());
-    networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
-    networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    auto* body = new OneShotBody(bytes);
-    QNetworkReply* reply = submittingManager().sendCustomRequest(networkRequest, request.method, body);
-    body->setParent(reply);
-    return reply;
-}
-
 QByteArray charsetOf(const QByteArray& contentType) {
     const auto parameters = contentType.split(';');
     for (const QByteArray& parameter : parameters) {
@@ -123,10 +82,32 @@ QByteArray charsetOf(const QByteArray& contentType) {
 }
 } // namespace
 
-namespace HttpTransport {
+HttpTransport::HttpTransport() : m_readingManager(newManager()), m_submittingManager(newManager()) {}
 
-void send(QObject* context, const HttpRequest& request, std::function<void(const HttpAnswer&)> onAnswer,
-          std::function<void(const AppError&)> onFailed) {
+HttpTransport::~HttpTransport() = default;
+
+QNetworkReply* HttpTransport::start(const HttpRequest& request) {
+    QNetworkRequest networkRequest(request.url);
+    for (const auto& [name, value] : request.headers)
+        networkRequest.setRawHeader(name, value);
+    if (request.method == "GET")
+        return m_readingManager->get(networkRequest);
+    networkRequest.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
+    // Unbuffered, so that the HTTP layer reads the body from the device itself and cannot
+    // rewind a copy. An empty body still carries "Content-Length: 0", which every server
+    // expects on POST and PUT.
+    const QByteArray bytes = request.body.value_or(QByteArray());
+    networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+    networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto* body = new OneShotBody(bytes);
+    QNetworkReply* reply = m_submittingManager->sendCustomRequest(networkRequest, request.method, body);
+    body->setParent(reply);
+    return reply;
+}
+
+void HttpTransport::send(QObject* context, const HttpRequest& request,
+                         std::function<void(const HttpAnswer&)> onAnswer,
+                         std::function<void(const AppError&)> onFailed) {
     Q_ASSERT(onAnswer && onFailed);
     QNetworkReply* reply = start(request);
     // Both flags live as long as the last of the connections below.
@@ -149,12 +130,12 @@ void send(QObject* context, const HttpRequest& request, std::function<void(const
     const auto restart = [timer] { timer->start(); };
     QObject::connect(reply, &QNetworkReply::downloadProgress, timer, restart);
     QObject::connect(reply, &QNetworkReply::uploadProgress, timer, restart);
-    timer->start(requestTimeout);
+    timer->start(m_timeout);
 
     QObject::connect(
         reply, &QNetworkReply::finished, reply,
-        [reply, cancelled, timedOut, guard, hadContext = context != nullptr, changesData = request.changesData,
-         onAnswer = std::move(onAnswer), onFailed = std::move(onFailed)] {
+        [reply, cancelled, timedOut, guard, hadContext = context != nullptr,
+         changesData = request.changesData, onAnswer = std::move(onAnswer), onFailed = std::move(onFailed)] {
             reply->deleteLater();
             if (*cancelled || (hadContext && !guard))
                 return;
@@ -177,20 +158,10 @@ void send(QObject* context, const HttpRequest& request, std::function<void(const
         });
 }
 
-void setTimeout(std::chrono::milliseconds timeout) {
-    requestTimeout = timeout;
-}
-
-std::chrono::milliseconds timeout() { return requestTimeout; }
-
-QNetworkAccessManager& readingAccessManager() { return readingManager(); }
-
-QString decodeText(const HttpAnswer& answer) {
+QString HttpTransport::decodeText(const HttpAnswer& answer) {
     const QByteArray charset = charsetOf(answer.contentType);
     QStringDecoder decoder(charset.isEmpty() ? QByteArrayLiteral("UTF-8") : charset);
     if (!decoder.isValid())
         decoder = QStringDecoder(QStringDecoder::Utf8);
     return decoder.decode(answer.body);
 }
-
-} // namespace HttpTransport

@@ -7,10 +7,12 @@
 #include <QUrl>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 class QObject;
 
 struct HttpRequest {
@@ -31,33 +33,49 @@ struct HttpAnswer {
     QByteArray body;
 };
 
-// Sends requests through the one QNetworkAccessManager of the process. Exactly one of the
-// two callbacks runs, on the thread of the event loop, unless `context` is destroyed first:
-// then the request is aborted and nothing runs. An answer with any HTTP status is an answer;
-// only a request that got none (refused connection, unknown host, time-out) is a failure.
+// Sends requests for one ApiService. Exactly one of the two callbacks runs, on the thread of the
+// event loop, unless `context` is destroyed first: then the request is aborted and nothing runs.
+// An answer with any HTTP status is an answer; only a request that got none (refused
+// connection, unknown host, time-out) is a failure.
 //
 // Only GET requests are resent by the HTTP layer when a kept-alive connection turns out to be
 // closed. Every other request is sent at most once, each on a connection of its own: when the
 // connection is cut after the request left, the server may have acted, and sending it again
 // could record a payment twice.
-namespace HttpTransport {
-// The failure of a request that changes data when it may have reached the server but got no
-// answer.
-inline const QString unknownOutcomeText =
-    QStringLiteral("Le serveur n'a pas confirmé : vérifiez avant de recommencer.");
+class HttpTransport final {
+public:
+    // The failure of a request that changes data when it may have reached the server but got no
+    // answer.
+    static inline const QString unknownOutcomeText =
+        QStringLiteral("Le serveur n'a pas confirmé : vérifiez avant de recommencer.");
 
-void send(QObject* context, const HttpRequest& request, std::function<void(const HttpAnswer&)> onAnswer,
-          std::function<void(const AppError&)> onFailed);
+    HttpTransport();
+    ~HttpTransport();
+    Q_DISABLE_COPY_MOVE(HttpTransport)
 
-// How long a request may go without receiving anything before it fails; 15 s unless changed.
-void setTimeout(std::chrono::milliseconds timeout);
-std::chrono::milliseconds timeout();
+    void send(QObject* context, const HttpRequest& request, std::function<void(const HttpAnswer&)> onAnswer,
+              std::function<void(const AppError&)> onFailed);
 
-// The manager of the GET requests, for a transfer that streams its answer instead of waiting
-// for it whole (an installer); its redirects never leave the origin.
-QNetworkAccessManager& readingAccessManager();
+    // How long a request may go without receiving anything before it fails; 15 s unless changed.
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    std::chrono::milliseconds timeout() const { return m_timeout; }
 
-// The answer's text: decoded with the character set its Content-Type names, UTF-8 when it
-// names none or one that is unknown.
-QString decodeText(const HttpAnswer& answer);
-} // namespace HttpTransport
+    // The manager of the GET requests, for a transfer that streams its answer instead of waiting
+    // for it whole (an installer); its redirects never leave the origin.
+    QNetworkAccessManager& readingAccessManager() { return *m_readingManager; }
+
+    // The answer's text: decoded with the character set its Content-Type names, UTF-8 when it
+    // names none or one that is unknown.
+    static QString decodeText(const HttpAnswer& answer);
+
+private:
+    QNetworkReply* start(const HttpRequest& request);
+
+    // GET requests: connections to the back-office are reused.
+    std::unique_ptr<QNetworkAccessManager> m_readingManager;
+    // Requests that are sent at most once. Each asks for its connection to be closed after the
+    // answer, so none is ever sent on a kept-alive connection that the server may have dropped
+    // meanwhile: a cut connection then always means that the request itself was cut.
+    std::unique_ptr<QNetworkAccessManager> m_submittingManager;
+    std::chrono::milliseconds m_timeout{15000};
+};

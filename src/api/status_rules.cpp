@@ -1,7 +1,6 @@
 #include "api/status_rules.h"
 
 #include "core/app_error.h"
-#include "core/key_value_store.h"
 
 namespace {
 constexpr int unauthorized = 401;
@@ -26,29 +25,18 @@ bool reportsExpiredToken(const Json& body) {
     return message != body.end() && message->is_string() &&
            message->get<std::string>() == "Token : Expired token";
 }
-
-void runExpiryCheck(ExpiryOrder order, const Json& body, const std::function<void()>& clearStore) {
-    if (order == ExpiryOrder::ClearFirst)
-        clearStore();
-    if (reportsExpiredToken(body))
-        throw AppError(QStringLiteral("Reconnectez-vous"));
-    if (order == ExpiryOrder::CheckFirst)
-        clearStore();
-}
 } // namespace
 
 StatusOutcome applyStatusRule(const StatusRule& rule, int status, const Json& body,
-                              const std::function<void()>& clearStore) {
-    // A 401 that does not report an expired token goes on to the next rules.
-    if (status == unauthorized && rule.expiry)
-        runExpiryCheck(*rule.expiry, body, clearStore);
+                              const std::function<void()>& endSession) {
+    if (status == unauthorized && rule.endsSessionOn401) {
+        endSession();
+        if (reportsExpiredToken(body))
+            throw AppError(QStringLiteral("Reconnectez-vous"));
+    }
     if (status >= rule.errorFrom)
         throw detailError(body);
     if (status == notFound && rule.notFoundIsAbsent)
         return StatusOutcome::Absent;
     return StatusOutcome::ReadResult;
-}
-
-void clearKeyValueStore() {
-    KeyValueStore::instance().clear();
 }

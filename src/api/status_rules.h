@@ -3,33 +3,30 @@
 #include "core/json.h"
 
 #include <functional>
-#include <optional>
 
 // How an answer's status is turned into a result or an error. Each operation of ApiService
 // names one rule; the rules differ only in three points, so they are data, not code.
-enum class ExpiryOrder {
-    // A 401 always clears the key-value store, then the expired-token check runs.
-    ClearFirst,
-    // The check runs first; the store is cleared only when it does not raise.
-    CheckFirst,
-};
-
 struct StatusRule {
     // Statuses from this one up raise an error with the body's "detail" member.
     int errorFrom;
-    // How a 401 is checked for an expired session; absent: no check, no clearing.
-    std::optional<ExpiryOrder> expiry;
+    // Whether a 401 ends the session: the token is cleared, and an answer that reports an
+    // expired token raises "Reconnectez-vous". A 401 that reports something else goes on to
+    // the other points of the rule.
+    bool endsSessionOn401;
     // A 404 gives an absent result instead of an error or a record.
     bool notFoundIsAbsent = false;
 };
 
 namespace StatusRules {
-inline constexpr StatusRule A{500, ExpiryOrder::ClearFirst};
-inline constexpr StatusRule A404{500, ExpiryOrder::ClearFirst, true};
-inline constexpr StatusRule ACc{500, ExpiryOrder::CheckFirst};
-inline constexpr StatusRule B{400, ExpiryOrder::ClearFirst};
-inline constexpr StatusRule BCc{400, ExpiryOrder::CheckFirst};
-inline constexpr StatusRule D{400, std::nullopt};
+// Reads: only a server error (500 and up) fails.
+inline constexpr StatusRule failFrom500{.errorFrom = 500, .endsSessionOn401 = true};
+// Reads of one record by its key: a 404 means there is no such record.
+inline constexpr StatusRule failFrom500AbsentOn404{
+    .errorFrom = 500, .endsSessionOn401 = true, .notFoundIsAbsent = true};
+// Reads and writes where any refusal (400 and up) fails.
+inline constexpr StatusRule failFrom400{.errorFrom = 400, .endsSessionOn401 = true};
+// The login itself and the payment: any refusal fails, a 401 is only a refusal.
+inline constexpr StatusRule failFrom400KeepingSession{.errorFrom = 400, .endsSessionOn401 = false};
 } // namespace StatusRules
 
 enum class StatusOutcome {
@@ -39,9 +36,6 @@ enum class StatusOutcome {
 
 // Applies `rule` to an answer whose body is already decoded. Throws AppError for an error
 // status ("detail" member as message) or an expired session ("Reconnectez-vous").
-// `clearStore` clears the whole key-value store when the rule asks for it.
+// `endSession` runs when the rule ends the session on this answer.
 StatusOutcome applyStatusRule(const StatusRule& rule, int status, const Json& body,
-                              const std::function<void()>& clearStore);
-
-// The key-value store of this user cleared, as an expired session asks.
-void clearKeyValueStore();
+                              const std::function<void()>& endSession);

@@ -30,16 +30,17 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(KORVELL_VERSION));
     loadToolkitTranslations(application);
 
-    const QString envPath = QApplication::applicationDirPath() + QStringLiteral("/.env");
+    // The one reading of the environment file: everything after it gets it from the registry.
+    Env env;
     try {
-        Env::load(envPath);
+        env = Env::load(QApplication::applicationDirPath() + QStringLiteral("/.env"));
     } catch (const AppError& error) {
         QTextStream(stderr) << "Démarrage impossible : " << error.toString() << Qt::endl;
         return 1;
     }
 
     Theme::apply(application);
-    ControllerRegistry registry;
+    ControllerRegistry registry(std::move(env));
     MainApp window(registry);
     window.resize(1280, 800);
     window.showMaximized();

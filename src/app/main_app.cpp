@@ -1,9 +1,9 @@
 #include "app/main_app.h"
 
 #include "controllers/app_controller.h"
-#include "controllers/dialogs_controller.h"
 #include "controllers/token_controller.h"
 #include "core/controller_registry.h"
+#include "gui/controllers/dialogs_controller.h"
 #include "pages/cash_register_opening_page.h"
 #include "pages/home_page.h"
 #include "pages/login_page.h"
@@ -16,7 +16,8 @@ MainApp::MainApp(ControllerRegistry& registry, QWidget* parent) : QWidget(parent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_snackBar = new SnackBar(this);
-    m_dialogs = new DialogController(registry, this, this);
+    m_dialogs = &registry.get<DialogController>();
+    m_dialogs->setScreenContext(this);
 
     connect(&registry.get<TokenController>(), &Observable::changed, this, &MainApp::followRootScreen);
     connect(&registry.get<AppController>(), &Observable::changed, this, &MainApp::followRootScreen);

@@ -8,8 +8,10 @@ class SnackBar;
 
 // The program's window: it shows the root screen chosen from the session token and the cash
 // register's state, and carries the window's message bar. The root screen is rebuilt only
-// when that choice changes, never on other notifications of the controllers it follows.
-class MainApp : public QWidget {
+// when that choice changes, never on other notifications of the controllers it follows. A
+// session the server refuses clears the token (TokenController), whatever the request, and
+// the login screen comes back through this one choice.
+class MainApp final : public QWidget {
     Q_OBJECT
 public:
     enum class RootScreen { Login, CashRegisterOpening, Home };

@@ -1,5 +1,6 @@
 #include "controllers/app_controller.h"
 
+#include "api/api_service.h"
 #include "controllers/client_controller.h"
 #include "controllers/detailled_payment_controller.h"
 #include "controllers/detailled_payment_focus_controller.h"
@@ -20,11 +21,35 @@ void AppController::setCashRegisterOpen() {
     notifyListeners();
 }
 
-void AppController::setCashRegisterNumber(qint64 number) { m_cashRegisterNumber = number; }
+void AppController::setCashRegisterNumber(qint64 number) {
+    m_cashRegisterNumber = number;
+}
 
-void AppController::setCashRegister(CashRegister cashRegister) { m_cashRegister = std::move(cashRegister); }
+void AppController::setCashRegister(CashRegister cashRegister) {
+    m_cashRegister = std::move(cashRegister);
+}
 
-void AppController::setHomeContext(QWidget* homeContext) { m_homeContext = homeContext; }
+void AppController::openCashRegister(QObject* context, Failed onFailed) {
+    m_registry.get<ApiService>().getCashRegister(
+        context,
+        [this](CashRegister cashRegister) {
+            setCashRegisterNumber(openedCashRegisterNumber);
+            setCashRegister(std::move(cashRegister));
+            setCashRegisterOpen();
+        },
+        std::move(onFailed));
+}
+
+void AppController::refreshCashRegister(QObject* context, std::function<void(const CashRegister&)> onRead,
+                                        Failed onFailed) {
+    m_registry.get<ApiService>().getCashRegister(
+        context,
+        [this, onRead = std::move(onRead)](CashRegister cashRegister) {
+            setCashRegister(std::move(cashRegister));
+            onRead(*m_cashRegister);
+        },
+        std::move(onFailed));
+}
 
 void AppController::resetInvoice() {
     // A new invoice resets, in this order: ClientController, FocusController, TableController,

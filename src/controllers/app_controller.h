@@ -1,20 +1,24 @@
 #pragma once
 
+#include "core/app_error.h"
 #include "core/observable.h"
 #include "models/cash_register.h"
 
-#include <QPointer>
-#include <QWidget>
-
+#include <functional>
 #include <optional>
 
 class ControllerRegistry;
 
-// The program-wide state of the cash desk: the progress flag of the main window, the state of
-// the day's cash register, and the main window's handle over which dialogs are opened.
-class AppController : public Observable {
+// The program-wide state of the cash desk: the progress flag of the main window and the state
+// of the day's cash register.
+class AppController final : public Observable {
     Q_OBJECT
 public:
+    // The register this cash desk opens; nothing in the client chooses another one.
+    static constexpr qint64 openedCashRegisterNumber = 1;
+
+    using Failed = std::function<void(const AppError&)>;
+
     explicit AppController(ControllerRegistry& registry);
 
     bool loading() const { return m_loading; }
@@ -32,9 +36,12 @@ public:
     // Does not notify: a refreshed record is read by whoever asked for it.
     void setCashRegister(CashRegister cashRegister);
 
-    // The main window's place in the screen tree; null until the main window exists.
-    QWidget* homeContext() const { return m_homeContext; }
-    void setHomeContext(QWidget* homeContext);
+    // Reads the day's register from the server, keeps it with its number and marks it open
+    // (the root screen follows). The request is tied to `context`.
+    void openCashRegister(QObject* context, Failed onFailed);
+    // Reads the day's register again and keeps it; onRead gets the record kept.
+    void refreshCashRegister(QObject* context, std::function<void(const CashRegister&)> onRead,
+                             Failed onFailed);
 
     // Starts a new invoice: resets every invoice and payment controller, then notifies.
     void resetInvoice();
@@ -45,5 +52,4 @@ private:
     bool m_cashRegisterOpen = false;
     std::optional<qint64> m_cashRegisterNumber;
     std::optional<CashRegister> m_cashRegister;
-    QPointer<QWidget> m_homeContext;
 };

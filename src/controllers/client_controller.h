@@ -13,8 +13,8 @@
 //
 // The buffers live as long as the controller: reset() empties them instead of replacing them,
 // so the inputs bound to them stay bound. The check that refuses an operation without a client
-// and tells the cashier so is ClientCheck::isClientChosen (services/client_check.h), because it
-// shows a message on screen.
+// and tells the cashier so is ClientCheck::chosenClientOrShowError (gui/services/client_check.h),
+// because it shows a message on screen.
 class ClientController : public Observable {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "controllers/costs_controller.h"
 
 #include "api/api_service.h"
+#include "core/controller_registry.h"
 #include "core/focus_handle.h"
 #include "core/text_buffer.h"
 
@@ -30,7 +31,9 @@ CostRowState::CostRowState(int index, Cost cost, QObject* parent)
         handle = new FocusHandle(this);
 }
 
-CostsController::CostsController() { m_rows.push_back(makeRow(0, Cost())); }
+CostsController::CostsController(ControllerRegistry& registry) : m_api(registry.get<ApiService>()) {
+    m_rows.push_back(makeRow(0, Cost()));
+}
 
 CostRowState* CostsController::makeRow(int index, Cost cost) { return new CostRowState(index, std::move(cost), this); }
 
@@ -136,18 +139,29 @@ void CostsController::saveCosts(SaveDone onSaved, SaveFailed onFailed) {
         if (onFailed)
             onFailed(error);
     };
-    try {
-        // The controller outlives the dialog, which closes before the answer arrives.
-        ApiService().updateCosts(
-            this, sent, m_saveKey,
-            [this, generation, onSaved] {
-                if (generation == m_saveGeneration)
-                    m_unsavedRows = false;
-                if (onSaved)
-                    onSaved();
-            },
-            failed);
-    } catch (const AppError& error) {
-        failed(error);
-    }
+    // The controller outlives the dialog, which closes before the answer arrives.
+    m_api.updateCosts(
+        this, sent, m_saveKey,
+        [this, generation, onSaved] {
+            if (generation == m_saveGeneration)
+                m_unsavedRows = false;
+            if (onSaved)
+                onSaved();
+        },
+        failed);
+}
+
+void CostsController::loadCurrentLines(QObject* context, std::function<void()> onLoaded, SaveFailed onFailed) {
+    m_api.getCurrentCashRegisterLines(
+        context,
+        [this, onLoaded = std::move(onLoaded)](const std::vector<CashRegisterLine>& lines) {
+            showLines(lines);
+            onLoaded();
+        },
+        std::move(onFailed));
+}
+
+void CostsController::fetchCatalogue(QObject* context, std::function<void(std::vector<Cost>)> onDone,
+                                     SaveFailed onFailed) {
+    m_api.getCosts(context, std::move(onDone), std::move(onFailed));
 }

@@ -10,6 +10,9 @@
 #include <functional>
 #include <vector>
 
+class ApiService;
+class ControllerRegistry;
+
 class FocusHandle;
 class TextBuffer;
 
@@ -45,7 +48,7 @@ public:
     using SaveDone = std::function<void()>;
     using SaveFailed = std::function<void(const AppError&)>;
 
-    CostsController();
+    explicit CostsController(ControllerRegistry& registry);
 
     // In display order. A removed or replaced row is deleted on the next turn of the event
     // loop, so a key handler of its own may still run to its end.
@@ -67,6 +70,11 @@ public:
     // The day's booked lines become the rows, numbered by position (one empty row when there
     // are none); notifies.
     void showLines(const std::vector<CashRegisterLine>& lines);
+    // Reads the current register's lines from the server and shows them (showLines), then
+    // runs onLoaded. The request is tied to `context`.
+    void loadCurrentLines(QObject* context, std::function<void()> onLoaded, SaveFailed onFailed);
+    // The server's catalogue of costs, for the catalogue picker.
+    void fetchCatalogue(QObject* context, std::function<void(std::vector<Cost>)> onDone, SaveFailed onFailed);
 
     // True from a save until the server confirms it: the rows hold what the cashier typed
     // and the next opening offers them again instead of the server's lines.
@@ -86,4 +94,5 @@ private:
     quint64 m_saveGeneration = 0;
     // A save retried after a lost answer is the same action for the server.
     SubmissionKey m_saveKey;
+    ApiService& m_api;
 };

@@ -2,15 +2,12 @@
 
 #include "core/observable.h"
 
-#include <QPointer>
-#include <QStackedWidget>
-
 #include <optional>
 
-// The main window's two-tab switcher: tab 0 is the invoice entry, tab 1 the orders board.
-// Absent until the main window gives it one; the navigation operations are reachable only
-// from the main window, where it exists.
-class CustomTabController : public Observable {
+// The main window's two tabs: tab 0 is the invoice entry, tab 1 the orders board. Absent until
+// the main window shows its tabs; the navigation operations are reachable only from the main
+// window, where they exist. The main window's switcher follows the tab held here.
+class CustomTabController final : public Observable {
     Q_OBJECT
 public:
     static constexpr int invoiceTab = 0;
@@ -18,12 +15,11 @@ public:
 
     using Observable::Observable;
 
-    QStackedWidget* tabController() const { return m_tabController; }
-    // The tab shown, or absent without a switcher.
-    std::optional<int> currentTab() const;
+    // The tab shown, or absent while the main window shows no tabs.
+    std::optional<int> currentTab() const { return m_currentTab; }
 
-    // Creates a new switcher owned by `owner`, starting on tab 0; does not notify.
-    void setTabController(QWidget* owner);
+    // The main window shows its tabs, starting on tab 0; does not notify.
+    void showTabs() { m_currentTab = invoiceTab; }
 
     void navigateToInvoice();
     void navigateToOrders();
@@ -31,5 +27,5 @@ public:
 private:
     void _navigateTo(int tab);
 
-    QPointer<QStackedWidget> m_tabController;
+    std::optional<int> m_currentTab;
 };

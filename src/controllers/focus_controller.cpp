@@ -137,10 +137,10 @@ void FocusController::goToClientCode() {
     m_clientCodeFocus.requestFocus();
 }
 
-void FocusController::resetClientInputFocus(const QString& origin) {
-    if (origin == QLatin1String("clientCodeInput"))
+void FocusController::resetClientInputFocus(ClientField origin) {
+    if (origin == ClientField::Code)
         goToClientCode();
-    else if (origin == QLatin1String("clientNameInput"))
+    else
         goToClientName();
 }
 

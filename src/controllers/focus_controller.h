@@ -21,6 +21,9 @@ class ControllerRegistry;
 // single handle, which no cell carries (its cells are disabled): every move that would land on
 // a delete line passes over it to the nearest editable line, so the focus always ends on a cell
 // the cashier can type in. Deleted lines take no part at all.
+// The client panel's two search fields.
+enum class ClientField { Code, Name };
+
 class FocusController : public Observable {
     Q_OBJECT
 public:
@@ -61,9 +64,8 @@ public:
     // From the client code field to the client name field, and back.
     void goToClientName();
     void goToClientCode();
-    // "clientCodeInput" -> goToClientCode(), "clientNameInput" -> goToClientName(); anything
-    // else does nothing.
-    void resetClientInputFocus(const QString& origin);
+    // Back to the client field a search came from.
+    void resetClientInputFocus(ClientField origin);
 
     // A new invoice: both client fields lose the focus, the grid's order is emptied, no client
     // is chosen, and the focus goes to the client code field.

@@ -1,5 +1,10 @@
 #include "controllers/login_controller.h"
 
+#include "api/api_service.h"
+#include "core/controller_registry.h"
+
+LoginController::LoginController(ControllerRegistry& registry) : m_api(registry.get<ApiService>()) {}
+
 void LoginController::setLoading(bool loading) {
     m_loading = loading;
     notifyListeners();
@@ -15,25 +20,14 @@ void LoginController::nextFocus() {
     }
 }
 
-const ApiService& LoginController::apiService() {
-    if (!m_apiService)
-        m_apiService.emplace();
-    return *m_apiService;
-}
-
 void LoginController::login(std::function<void(const AppError&)> onFailed) {
     setLoading(true);
-    try {
-        // The controller is the request's context: it outlives the screen, so the progress
-        // flag is cleared even when the answer comes after the screen has gone.
-        apiService().login(
-            this, usernameBuffer.text(), passwordBuffer.text(), [this] { setLoading(false); },
-            [this, onFailed](const AppError& error) {
-                setLoading(false);
-                onFailed(error);
-            });
-    } catch (const AppError& error) {
-        setLoading(false);
-        onFailed(error);
-    }
+    // The controller is the request's context: it outlives the screen, so the progress flag is
+    // cleared even when the answer comes after the screen has gone.
+    m_api.login(
+        this, usernameBuffer.text(), passwordBuffer.text(), [this] { setLoading(false); },
+        [this, onFailed](const AppError& error) {
+            setLoading(false);
+            onFailed(error);
+        });
 }

@@ -1,19 +1,21 @@
 #pragma once
 
-#include "api/api_service.h"
+#include "core/app_error.h"
 #include "core/focus_handle.h"
 #include "core/observable.h"
 #include "core/text_buffer.h"
 
 #include <functional>
-#include <optional>
+
+class ApiService;
+class ControllerRegistry;
 
 // State of the login screen: the two typed texts, the focus order of its three controls and
 // the progress flag of the login request.
-class LoginController : public Observable {
+class LoginController final : public Observable {
     Q_OBJECT
 public:
-    LoginController() = default;
+    explicit LoginController(ControllerRegistry& registry);
 
     TextBuffer usernameBuffer;
     TextBuffer passwordBuffer;
@@ -28,15 +30,11 @@ public:
     void nextFocus();
 
     // Sends the two texts as typed. A successful login stores the token (the root screen
-    // follows it); a failure, including a missing server address, goes to onFailed. The
+    // follows it); a failure goes to onFailed. The
     // progress flag is on while the request runs and off after every outcome.
     void login(std::function<void(const AppError&)> onFailed);
 
 private:
-    // Built on first use: the server address may be missing, and that must be reported
-    // where the login is tried rather than stop the program.
-    const ApiService& apiService();
-
-    std::optional<ApiService> m_apiService;
+    ApiService& m_api;
     bool m_loading = false;
 };

@@ -2,7 +2,8 @@
 
 #include "core/app_error.h"
 #include "core/number_text.h"
-#include "services/vat_service.h"
+#include "controllers/vat_controller.h"
+#include "core/controller_registry.h"
 
 #include <algorithm>
 
@@ -15,6 +16,8 @@ double totalWithoutTax(const ArticleLine& line) {
 }
 
 } // namespace
+
+TableController::TableController(ControllerRegistry& registry) : TableController(registry.get<VatController>()) {}
 
 void TableController::addRow(GridRowPtr row, ArticleLinePtr line, bool notify) {
     m_rows.push_back(std::move(row));
@@ -99,7 +102,7 @@ void TableController::updatePrices() {
 
 VatTotals TableController::sumPerVat(const std::function<double(const ArticleLine&)>& amountOf) const {
     VatTotals totals;
-    for (const Vat& vat : VatService::vats()) {
+    for (const Vat& vat : m_vats.vats()) {
         double sum = 0;
         for (const ArticleLinePtr& line : m_lines) {
             if (line->vat.value() == vat)

@@ -11,6 +11,9 @@
 
 // A row of the invoice grid, as the grid builds it. The table only stores and orders rows; the
 // grid subclasses this to keep whatever a row is made of.
+class ControllerRegistry;
+class VatController;
+
 class GridRow {
 public:
     virtual ~GridRow() = default;
@@ -42,7 +45,9 @@ public:
         ArticleLinePtr deleteLine;  // right under it, cancelling it
     };
 
-    using Observable::Observable;
+    // The totals are kept per rate of the registry's VAT table.
+    explicit TableController(ControllerRegistry& registry);
+    explicit TableController(const VatController& vats) : m_vats(vats) {}
 
     const std::vector<GridRowPtr>& rows() const { return m_rows; }
     const std::vector<ArticleLinePtr>& lines() const { return m_lines; }
@@ -116,6 +121,7 @@ private:
     std::vector<ArticleLinePtr> m_lines;
     std::vector<GridHeaderCellPtr> m_headerCells;
     double m_totalPriceTTC = 0;
+    const VatController& m_vats;
     VatTotals m_totalVat;
     VatTotals m_totalPriceHT;
 };

@@ -1,23 +1,20 @@
 #include "controllers/token_controller.h"
 
+#include "core/controller_registry.h"
 #include "core/key_value_store.h"
 
-std::unique_ptr<TokenController>& TokenController::slot() {
-    static std::unique_ptr<TokenController> instance;
-    return instance;
-}
-
-TokenController& TokenController::instance() {
-    auto& current = slot();
-    if (!current)
-        current.reset(new TokenController);
-    return *current;
-}
-
-void TokenController::resetInstance() { slot().reset(); }
+TokenController::TokenController(ControllerRegistry& registry) : m_store(registry.get<KeyValueStore>()) {}
 
 void TokenController::setToken(const QString& token) {
-    KeyValueStore::instance().setValue(QStringLiteral("token"), token);
+    m_store.setValue(storeKey, token);
     m_token = token;
+    notifyListeners();
+}
+
+void TokenController::clear() {
+    m_store.clear();
+    if (!m_token)
+        return;
+    m_token.reset();
     notifyListeners();
 }

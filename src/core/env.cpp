@@ -5,13 +5,9 @@
 #include <QFile>
 
 namespace {
-std::optional<QHash<QString, QString>>& table() {
-    static std::optional<QHash<QString, QString>> instance;
-    return instance;
-}
-
 QString unquoted(QString value) {
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
         return value.mid(1, value.size() - 2);
     return value;
 }
@@ -32,28 +28,27 @@ QHash<QString, QString> Env::parse(const QString& text) {
     return entries;
 }
 
-void Env::load(const QString& path) {
+Env Env::load(const QString& path) {
     QFile file(path);
     if (!file.exists())
         throw AppError(QStringLiteral("Fichier d'environnement introuvable : %1").arg(path));
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Fichier d'environnement illisible : %1").arg(path));
-    loadFromText(QString::fromUtf8(file.readAll()));
+    return fromText(QString::fromUtf8(file.readAll()));
 }
 
-void Env::loadFromText(const QString& text) {
-    auto entries = parse(text);
-    if (entries.isEmpty())
+Env Env::fromText(const QString& text) {
+    Env env(parse(text));
+    if (env.m_entries.isEmpty())
         throw AppError(QStringLiteral("Fichier d'environnement vide"));
-    table() = std::move(entries);
+    if (env.backOfficeUrl().isEmpty())
+        throw AppError(QStringLiteral("%1 absent du fichier d'environnement").arg(backOfficeUrlKey));
+    return env;
 }
 
-bool Env::isLoaded() { return table().has_value(); }
-
-std::optional<QString> Env::value(const QString& key) {
-    if (!table() || !table()->contains(key))
+std::optional<QString> Env::value(const QString& key) const {
+    const auto found = m_entries.constFind(key);
+    if (found == m_entries.constEnd())
         return std::nullopt;
-    return table()->value(key);
+    return *found;
 }
-
-void Env::reset() { table().reset(); }

@@ -9,15 +9,13 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
-KeyValueStore::KeyValueStore(QString filePath) : m_filePath(std::move(filePath)) { load(); }
-
-KeyValueStore& KeyValueStore::instance() {
-    static KeyValueStore store(defaultPath());
-    return store;
+KeyValueStore::KeyValueStore(QString filePath) : m_filePath(std::move(filePath)) {
+    load();
 }
 
 QString KeyValueStore::defaultPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/session.json");
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+           QStringLiteral("/session.json");
 }
 
 std::optional<QString> KeyValueStore::value(const QString& key) const {

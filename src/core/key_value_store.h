@@ -2,17 +2,18 @@
 
 #include <QMap>
 #include <QString>
-
 #include <optional>
 
 // The small persistent store of texts (the session token lives here under "token").
-// Kept as a JSON object in a file that only its owner may read or write.
-class KeyValueStore {
+// Kept as a JSON object in a file that only its owner may read or write. The controller
+// registry holds the store of this user.
+class KeyValueStore final {
 public:
-    explicit KeyValueStore(QString filePath);
-
     // The store of this user, in the user's configuration folder.
-    static KeyValueStore& instance();
+    KeyValueStore() : KeyValueStore(defaultPath()) {}
+    explicit KeyValueStore(QString filePath);
+    Q_DISABLE_COPY_MOVE(KeyValueStore)
+
     static QString defaultPath();
 
     std::optional<QString> value(const QString& key) const;

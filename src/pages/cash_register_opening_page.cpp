@@ -1,11 +1,10 @@
 #include "pages/cash_register_opening_page.h"
 
-#include "api/api_service.h"
 #include "controllers/app_controller.h"
 #include "core/controller_registry.h"
 #include "core/date_service.h"
 #include "models/cash_register.h"
-#include "services/snackbar_service.h"
+#include "gui/services/snackbar_service.h"
 #include "ui_kit/theme.h"
 
 #include <QHBoxLayout>
@@ -15,8 +14,6 @@
 
 namespace {
 
-// The register this cash desk opens; nothing in the client chooses another one.
-constexpr qint64 cashRegisterNumber = 1;
 constexpr int buttonSpacing = 20;
 
 QLabel* largeText(const QString& text, QWidget* parent) {
@@ -79,17 +76,6 @@ void CashRegisterOpeningPage::_openCashRegister() {
         m_openButton->setEnabled(true);
         m_openButton->setFocus();
     };
-    try {
-        ApiService().getCashRegister(
-            this,
-            [this](CashRegister cashRegister) {
-                m_app.setCashRegisterNumber(cashRegisterNumber);
-                m_app.setCashRegister(std::move(cashRegister));
-                // The root screen moves on to the main window from here.
-                m_app.setCashRegisterOpen();
-            },
-            showFailure);
-    } catch (const AppError& error) {
-        showFailure(error);
-    }
+    // On success the root screen moves on to the main window.
+    m_app.openCashRegister(this, showFailure);
 }

@@ -1,9 +1,9 @@
 #include "pages/home_page.h"
 
-#include "controllers/app_controller.h"
 #include "controllers/custom_tab_controller.h"
 #include "core/controller_registry.h"
-#include "services/vat_service.h"
+#include "gui/controllers/dialogs_controller.h"
+#include "controllers/vat_controller.h"
 #include "wrappers/custom_scaffold.h"
 #include "wrappers/new_invoice.h"
 
@@ -26,16 +26,19 @@ HomePage::HomePage(ControllerRegistry& registry, DialogController& dialogs, QWid
     : QWidget(parent), m_registry(registry), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("homePage"));
     // Dialogs opened from anywhere in the main window are opened over this stable handle.
-    registry.get<AppController>().setHomeContext(this);
+    dialogs.setMainWindow(this);
+    registry.get<VatController>().populateVats(this);
+
     auto& tabs = registry.get<CustomTabController>();
-    tabs.setTabController(this);
-    VatService::populateVats(this);
+    tabs.showTabs();
+    m_tabSwitcher = new QStackedWidget(this);
+    m_tabSwitcher->setObjectName(QStringLiteral("tabController"));
+    m_tabSwitcher->addWidget(createInvoiceEntryTab());
+    m_tabSwitcher->addWidget(createOrdersTab());
+    connect(&tabs, &Observable::changed, m_tabSwitcher,
+            [this, &tabs] { m_tabSwitcher->setCurrentIndex(tabs.currentTab().value_or(CustomTabController::invoiceTab)); });
 
-    QStackedWidget* switcher = tabs.tabController();
-    switcher->addWidget(createInvoiceEntryTab());
-    switcher->addWidget(createOrdersTab());
-
-    m_scaffold = new CustomScaffold(registry, dialogs, switcher, this);
+    m_scaffold = new CustomScaffold(registry, dialogs, m_tabSwitcher, this);
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(m_scaffold);
     auto* layout = new QVBoxLayout(this);

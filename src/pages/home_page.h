@@ -8,14 +8,17 @@ class DialogController;
 class QStackedWidget;
 
 // The main window's screen, shown once the day's cash register is open: the frame around the
-// two tabs, invoice entry (0) and orders board (1). Created once per run; it becomes
-// AppController.homeContext, owns the tab switcher and starts loading the VAT table.
+// two tabs, invoice entry (0) and orders board (1). Created once per run; it hands itself to
+// the dialog controller as the main window, shows the tab CustomTabController holds and starts
+// loading the VAT table.
 class HomePage : public QWidget {
     Q_OBJECT
 public:
     HomePage(ControllerRegistry& registry, DialogController& dialogs, QWidget* parent = nullptr);
 
     CustomScaffold* scaffold() const { return m_scaffold; }
+    // The two tab bodies, one shown at a time.
+    QStackedWidget* tabSwitcher() const { return m_tabSwitcher; }
 
     // A full screen stacked over the main window (the detailed payment) until popPage; the
     // main window's keys stay quiet meanwhile.
@@ -31,6 +34,7 @@ private:
 
     ControllerRegistry& m_registry;
     DialogController& m_dialogs;
+    QStackedWidget* m_tabSwitcher = nullptr;
     CustomScaffold* m_scaffold = nullptr;
     QStackedWidget* m_pages = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "controllers/login_controller.h"
 #include "core/controller_registry.h"
-#include "services/snackbar_service.h"
+#include "gui/services/snackbar_service.h"
 #include "ui_kit/bindings.h"
 #include "update/login_update_chip.h"
 

@@ -6,9 +6,10 @@
 #include "controllers/invoice_comment_controller.h"
 #include "core/controller_registry.h"
 #include "core/date_service.h"
+#include "gui/controllers/dialogs_controller.h"
 #include "listeners/barcode_keyboard_listener.h"
-#include "services/barcode_scan_service.h"
-#include "services/invoice_pending_service.h"
+#include "gui/services/barcode_scan_service.h"
+#include "gui/services/invoice_pending_service.h"
 #include "ui_kit/bindings.h"
 #include "ui_kit/theme.h"
 
@@ -81,7 +82,7 @@ private:
 
 CustomScaffold::CustomScaffold(ControllerRegistry& registry, DialogController& dialogs, QWidget* body,
                                QWidget* parent)
-    : QWidget(parent), m_registry(registry), m_app(registry.get<AppController>()),
+    : QWidget(parent), m_registry(registry), m_dialogs(dialogs), m_app(registry.get<AppController>()),
       m_invoiceCommands(_invoiceEntryCommands()) {
     setObjectName(QStringLiteral("customScaffold"));
     setAutoFillBackground(true);
@@ -109,14 +110,16 @@ CustomScaffold::CustomScaffold(ControllerRegistry& registry, DialogController& d
 
 InvoiceCommands CustomScaffold::_invoiceEntryCommands() {
     ControllerRegistry* registry = &m_registry;
-    AppController* app = &m_app;
+    DialogController* dialogs = &m_dialogs;
     return InvoiceCommands{
         .showWaitingInvoiceDialog = {},
         .showInvoiceCommentDialog =
-            [registry, app] { InvoiceCommentDialog::open(registry->get<InvoiceCommentController>(), app->homeContext()); },
+            [registry, dialogs] {
+                InvoiceCommentDialog::open(registry->get<InvoiceCommentController>(), dialogs->mainWindow());
+            },
         .updateInvoicePendingAndShowPayment =
-            [registry, app](bool showPayment) {
-                registry->get<InvoicePendingService>().updateInvoicePendingAndShowPayment(app->homeContext(),
+            [registry, dialogs](bool showPayment) {
+                registry->get<InvoicePendingService>().updateInvoicePendingAndShowPayment(dialogs->mainWindow(),
                                                                                           showPayment);
             },
     };

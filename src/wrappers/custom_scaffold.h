@@ -70,6 +70,7 @@ private:
     InvoiceCommands _invoiceEntryCommands();
 
     ControllerRegistry& m_registry;
+    DialogController& m_dialogs;
     AppController& m_app;
     InvoiceCommands m_invoiceCommands;
     BarcodeKeyboardListener* m_barcodeListener = nullptr;

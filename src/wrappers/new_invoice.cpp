@@ -3,7 +3,7 @@
 #include "components/cards/client_search_card.h"
 #include "components/cards/price_card.h"
 #include "components/tables/main_table.h"
-#include "controllers/dialogs_controller.h"
+#include "gui/controllers/dialogs_controller.h"
 #include "controllers/focus_controller.h"
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
@@ -25,7 +25,7 @@ NewInvoice::NewInvoice(ControllerRegistry& registry, DialogController& dialogs, 
     : QWidget(parent) {
     setObjectName(QStringLiteral("newInvoice"));
     m_clientSearchCard = new ClientSearchCard(
-        registry, [&dialogs](const QString& query, const QString& origin) { dialogs.showClientDialog(query, origin); },
+        registry, [&dialogs](const QString& query, ClientField origin) { dialogs.showClientDialog(query, origin); },
         this);
     m_mainTable = new MainTable(registry, this);
     m_clientSide = new ClientSide(registry, this);

@@ -72,8 +72,8 @@ QString FakeBackOffice::baseUrl() const {
     return QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(QByteArray::number(m_port));
 }
 
-void FakeBackOffice::loadEnv() const {
-    Env::loadFromText(QStringLiteral("APP_FACTURATION_URL=") + baseUrl());
+Env FakeBackOffice::env() const {
+    return Env::fromText(Env::backOfficeUrlKey + QLatin1Char('=') + baseUrl());
 }
 
 void FakeBackOffice::answer(const QByteArray& method, const QString& path, ScriptedAnswer answer) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/env.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QHttpServer>
@@ -57,8 +59,8 @@ public:
     // "http://127.0.0.1:<port>", without a trailing slash.
     QString baseUrl() const;
     quint16 port() const { return m_port; }
-    // Loads the process environment with APP_FACTURATION_URL pointing at this server.
-    void loadEnv() const;
+    // An environment whose APP_FACTURATION_URL points at this server, for a registry.
+    Env env() const;
 
     // `path` is compared with the request's path as sent (percent-encoding kept, no query).
     // A later script for the same method and path replaces the earlier one.

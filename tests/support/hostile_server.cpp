@@ -44,8 +44,8 @@ QString HostileServer::baseUrl() const {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
 }
 
-void HostileServer::loadEnv() const {
-    Env::loadFromText(QStringLiteral("APP_FACTURATION_URL=") + baseUrl());
+Env HostileServer::env() const {
+    return Env::fromText(Env::backOfficeUrlKey + QLatin1Char('=') + baseUrl());
 }
 
 void HostileServer::serve(QTcpSocket* socket) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/env.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -31,8 +33,8 @@ public:
     explicit HostileServer(QObject* parent = nullptr);
 
     QString baseUrl() const;
-    // Loads the process environment with APP_FACTURATION_URL pointing at this server.
-    void loadEnv() const;
+    // An environment whose APP_FACTURATION_URL points at this server, for a registry.
+    Env env() const;
 
     // Behaviours for the next requests, one each in order; then `fallback` for every later one.
     void script(QList<Behaviour> behaviours) { m_script = std::move(behaviours); }

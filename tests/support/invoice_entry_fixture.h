@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/main_app.h"
-#include "controllers/dialogs_controller.h"
+#include "gui/controllers/dialogs_controller.h"
 #include "controllers/table_controller.h"
 #include "core/json.h"
 #include "models/client.h"
-#include "services/client_search.h"
+#include "gui/services/client_search.h"
 #include "support/main_window_fixture.h"
 #include "ui_kit/snack_bar.h"
 

@@ -1,10 +1,9 @@
 #include "support/main_window_fixture.h"
 
 #include "controllers/token_controller.h"
-#include "core/key_value_store.h"
 #include "pages/cash_register_opening_page.h"
 #include "pages/home_page.h"
-#include "services/vat_service.h"
+#include "controllers/vat_controller.h"
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
 
@@ -42,16 +41,9 @@ void scriptOpening(FakeBackOffice& backOffice) {
                           {"rate": "10.00", "code": "3"}, {"rate": "20.00", "code": "4"}])");
 }
 
-void startAfresh(FakeBackOffice& backOffice) {
-    backOffice.loadEnv();
-    scriptOpening(backOffice);
-    KeyValueStore::instance().clear();
-    TokenController::resetInstance();
-    VatService::reset();
-}
-
 bool openWithVatTable(MainWindow& main, FakeBackOffice& backOffice) {
-    if (!main.openCashRegister() || !QTest::qWaitFor([] { return VatService::vats().size() == 4; }))
+    const VatController& vats = main.registry.get<VatController>();
+    if (!main.openCashRegister() || !QTest::qWaitFor([&vats] { return vats.vats().size() == 4; }))
         return false;
     backOffice.clearRequests();
     return true;
@@ -59,10 +51,10 @@ bool openWithVatTable(MainWindow& main, FakeBackOffice& backOffice) {
 
 } // namespace MainWindowFixture
 
-MainWindow::MainWindow() {
+MainWindow::MainWindow(const FakeBackOffice& backOffice) : registry(backOffice.env()), window(registry) {
     window.resize(1280, 800);
     window.show();
-    TokenController::instance().setToken(QStringLiteral("jeton"));
+    registry.get<TokenController>().setToken(QStringLiteral("jeton"));
 }
 
 HomePage* MainWindow::openCashRegister() {

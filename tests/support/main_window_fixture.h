@@ -26,23 +26,19 @@ QByteArray cashRegisterBody(const Json& changes = Json::object());
 // above and a VAT table with codes 1 to 4.
 void scriptOpening(FakeBackOffice& backOffice);
 
-// Before each test: the back-office's environment loaded and the opening scripted, and nothing
-// kept from the test before (no stored or current token, no VAT table).
-void startAfresh(FakeBackOffice& backOffice);
-
 // Opens the register, waits for the main window's VAT table and forgets the requests so far:
 // the invoice entry is ready. False when the main window or the table did not come.
 bool openWithVatTable(MainWindow& main, FakeBackOffice& backOffice);
 
 } // namespace MainWindowFixture
 
-// The program's window with a fresh registry, shown and active, logged in: the opening screen.
-// The back-office must be scripted and its environment loaded.
+// The program's window with a fresh registry pointed at `backOffice`, shown and active, logged
+// in: the opening screen. The back-office must be scripted.
 struct MainWindow {
     ControllerRegistry registry;
-    MainApp window{registry};
+    MainApp window;
 
-    MainWindow();
+    explicit MainWindow(const FakeBackOffice& backOffice);
     // Opens the register the cashier's way (Space on the focused "Ouvrir la caisse") and waits
     // for the main window; null when it did not come.
     HomePage* openCashRegister();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "components/dialogs/choice_in_flight.h"
 #include "components/dialogs/list_picker_dialog.h"
 #include "models/article.h"
 #include "models/article_line.h"
@@ -14,24 +13,23 @@ class ControllerRegistry;
 // choose): once it is there it fills the line and the picker closes accepted; when the server
 // knows it no more the picker stays open; on a failure it shows the error and closes accepted,
 // so typing goes on as after a choice. Escape closes it rejected.
-class ArticleDialog : public ListPickerDialog {
+class ArticleDialog final : public ListPickerDialog {
     Q_OBJECT
 public:
+    // Fetches the article again and puts it in the line; from the search that opened the picker.
+    using FillLine = std::function<void(QObject* context, const Article& article, const ArticleLinePtr& line,
+                                        Answered answered, Failed failed)>;
+
     ArticleDialog(ControllerRegistry& registry, std::vector<Article> articles, ArticleLinePtr line,
-                  QWidget* screen);
+                  FillLine fillLine, QWidget* screen);
 
     static QString entryText(const Article& article);
 
-    void _selectArticle(const Article& article);
-
-    void done(int result) override;
-
 protected:
-    void chooseEntry(int index) override { _selectArticle(m_articles[std::size_t(index)]); }
+    void chooseEntry(int index) override;
 
 private:
-    ControllerRegistry& m_registry;
     std::vector<Article> m_articles;
     ArticleLinePtr m_line;
-    ChoiceInFlight m_choice;
+    FillLine m_fillLine;
 };

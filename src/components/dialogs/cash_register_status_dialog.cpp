@@ -1,10 +1,9 @@
 #include "components/dialogs/cash_register_status_dialog.h"
 
-#include "api/api_service.h"
 #include "controllers/app_controller.h"
 #include "core/controller_registry.h"
 #include "models/cash_register.h"
-#include "services/vat_service.h"
+#include "controllers/vat_controller.h"
 #include "ui_kit/modal_dialog.h"
 #include "ui_kit/theme.h"
 
@@ -148,19 +147,13 @@ void CashRegisterStatusDialog::_load() {
         QTextStream(stderr) << "Statut de la caisse non lu : " << error.toString() << Qt::endl;
         _showOnly(nullptr);
     };
-    try {
-        ApiService().getCashRegister(
-            this,
-            [this](CashRegister cashRegister) {
-                AppController& app = m_registry.get<AppController>();
-                app.setCashRegister(std::move(cashRegister));
-                _showOnly(body(*app.cashRegister()));
-                Q_EMIT bodyShown();
-            },
-            showNothing);
-    } catch (const AppError& error) {
-        showNothing(error);
-    }
+    m_registry.get<AppController>().refreshCashRegister(
+        this,
+        [this](const CashRegister& cashRegister) {
+            _showOnly(body(cashRegister));
+            Q_EMIT bodyShown();
+        },
+        showNothing);
 }
 
 void CashRegisterStatusDialog::_showOnly(QWidget* content) {
@@ -176,7 +169,7 @@ QWidget* CashRegisterStatusDialog::body(const CashRegister& cashRegister) {
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(blockTitle(QStringLiteral("Statut de la caisse"), body));
-    column->addWidget(new CashRegisterPosition(cashRegister, VatService::vats(), body));
+    column->addWidget(new CashRegisterPosition(cashRegister, m_registry.get<VatController>().vats(), body));
     column->addSpacing(gap);
     column->addWidget(new CashRegisterIncome(cashRegister, body));
     column->addWidget(divider(body));

@@ -1,8 +1,5 @@
 #include "components/dialogs/client_dialog.h"
 
-#include "api/api_service.h"
-#include "services/snackbar_service.h"
-
 namespace {
 
 QStringList entryTexts(const std::vector<Client>& clients) {
@@ -15,10 +12,10 @@ QStringList entryTexts(const std::vector<Client>& clients) {
 
 } // namespace
 
-ClientDialog::ClientDialog(ControllerRegistry& registry, std::vector<Client> clients, ChooseAction onChosen,
-                           QWidget* screen)
-    : ListPickerDialog(QStringLiteral("Clients"), entryTexts(clients), screen), m_clients(std::move(clients)),
-      m_onChosen(std::move(onChosen)), m_choice(registry) {}
+ClientDialog::ClientDialog(ControllerRegistry& registry, std::vector<Client> clients, FetchClient fetchClient,
+                           ChooseAction onChosen, QWidget* screen)
+    : ListPickerDialog(registry, QStringLiteral("Clients"), entryTexts(clients), screen),
+      m_clients(std::move(clients)), m_fetchClient(std::move(fetchClient)), m_onChosen(std::move(onChosen)) {}
 
 QString ClientDialog::entryText(const Client& client) {
     QStringList parts{client.code, client.name, client.city};
@@ -27,34 +24,18 @@ QString ClientDialog::entryText(const Client& client) {
     return parts.join(QStringLiteral(" - "));
 }
 
-void ClientDialog::_selectClient(const Client& client) {
-    if (!m_choice.start())
-        return;
-    const auto failed = [this](const AppError& error) {
-        m_choice.finish();
-        SnackBarService::showError(this, error);
-        reject();
-    };
-    try {
-        ApiService().getClient(
-            this, client.id,
-            [this](std::optional<Client> fetched) {
-                if (!fetched) {
-                    m_choice.finish();
-                    SnackBarService::showNotFound(this);
-                    return;
-                }
-                m_onChosen(*fetched);
-                m_choice.finish();
-                accept();
-            },
-            failed);
-    } catch (const AppError& error) {
-        failed(error);
-    }
-}
-
-void ClientDialog::done(int result) {
-    m_choice.finish();
-    ListPickerDialog::done(result);
+void ClientDialog::chooseEntry(int index) {
+    const qint64 id = m_clients[std::size_t(index)].id;
+    fetchChosenEntry(
+        [this, id](QObject* context, Answered answered, Failed failed) {
+            m_fetchClient(
+                context, id,
+                [this, answered](std::optional<Client> fetched) {
+                    if (fetched)
+                        m_onChosen(*fetched);
+                    answered(fetched.has_value());
+                },
+                failed);
+        },
+        {.tellNotFound = true, .resultAfterFailure = QDialog::Rejected});
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "components/dialogs/choice_in_flight.h"
 #include "components/dialogs/list_picker_dialog.h"
 #include "models/client.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ControllerRegistry;
@@ -15,26 +15,25 @@ class ControllerRegistry;
 // Choosing fetches the client's full record: once it is there the picker hands it over and
 // closes; when the server knows it no more it says so and stays open; on a failure it shows
 // the error and closes with the result false, so the focus goes back to the client code field.
-class ClientDialog : public ListPickerDialog {
+class ClientDialog final : public ListPickerDialog {
     Q_OBJECT
 public:
     using ChooseAction = std::function<void(const Client& client)>;
+    // The client with this id, from the search that opened the picker.
+    using FetchClient = std::function<void(
+        QObject* context, qint64 id, std::function<void(std::optional<Client>)> onAnswer, Failed onFailed)>;
 
-    ClientDialog(ControllerRegistry& registry, std::vector<Client> clients, ChooseAction onChosen,
-                 QWidget* screen);
+    ClientDialog(ControllerRegistry& registry, std::vector<Client> clients, FetchClient fetchClient,
+                 ChooseAction onChosen, QWidget* screen);
 
     // An absent zip code is left out.
     static QString entryText(const Client& client);
 
-    void done(int result) override;
-
 protected:
-    void chooseEntry(int index) override { _selectClient(m_clients[std::size_t(index)]); }
+    void chooseEntry(int index) override;
 
 private:
-    void _selectClient(const Client& client);
-
     std::vector<Client> m_clients;
+    FetchClient m_fetchClient;
     ChooseAction m_onChosen;
-    ChoiceInFlight m_choice;
 };

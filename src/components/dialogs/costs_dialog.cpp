@@ -1,11 +1,10 @@
 #include "components/dialogs/costs_dialog.h"
 
-#include "api/api_service.h"
 #include "components/dialogs/costs_query_dialog.h"
 #include "core/controller_registry.h"
 #include "core/date_service.h"
 #include "core/focus_handle.h"
-#include "services/snackbar_service.h"
+#include "gui/services/snackbar_service.h"
 #include "ui_kit/snack_bar.h"
 
 #include <QApplication>
@@ -49,8 +48,11 @@ QWidget* makeHeaders(int contentWidth, QWidget* parent) {
 } // namespace
 
 CostsDialog* CostsDialog::open(QWidget* parent, ControllerRegistry& registry, CostsCatalogueOpener openCatalogue) {
-    if (!openCatalogue)
-        openCatalogue = &CostsQueryDialog::openForRow;
+    if (!openCatalogue) {
+        openCatalogue = [&costs = registry.get<CostsController>()](QWidget* screen, Cost& cost) {
+            CostsQueryDialog::openForRow(screen, costs, cost);
+        };
+    }
     auto* dialog = new CostsDialog(parent, registry, std::move(openCatalogue));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->QDialog::open();
@@ -124,18 +126,8 @@ void CostsDialog::loadRows() {
         showRows();
         return;
     }
-    try {
-        ApiService().getCurrentCashRegisterLines(
-            this,
-            [this](const std::vector<CashRegisterLine>& lines) {
-                m_controller.showLines(lines);
-                showRows();
-            },
-            [this](const AppError& error) { SnackBarService::showError(this, error); });
-    } catch (const AppError& error) {
-        // Shown once the dialog is on screen, like a failed answer.
-        QTimer::singleShot(0, this, [this, error] { SnackBarService::showError(this, error); });
-    }
+    m_controller.loadCurrentLines(
+        this, [this] { showRows(); }, [this](const AppError& error) { SnackBarService::showError(this, error); });
 }
 
 void CostsDialog::showRows() {

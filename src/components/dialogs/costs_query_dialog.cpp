@@ -1,33 +1,29 @@
 #include "components/dialogs/costs_query_dialog.h"
 
-#include "api/api_service.h"
+#include "controllers/costs_controller.h"
 #include "core/text_buffer.h"
-#include "services/snackbar_service.h"
+#include "gui/services/snackbar_service.h"
 
 #include <QListWidget>
 #include <QPointer>
 #include <QVBoxLayout>
 
-void CostsQueryDialog::open(QWidget* parent, Chosen onChosen) {
-    try {
-        ApiService().getCosts(
-            parent,
-            [parent, onChosen](std::vector<Cost> catalogue) {
-                auto* dialog = new CostsQueryDialog(std::move(catalogue), onChosen, parent);
-                dialog->setAttribute(Qt::WA_DeleteOnClose);
-                dialog->QDialog::open();
-            },
-            [parent](const AppError& error) { SnackBarService::showError(parent, error); });
-    } catch (const AppError& error) {
-        SnackBarService::showError(parent, error);
-    }
+void CostsQueryDialog::open(QWidget* parent, CostsController& costs, Chosen onChosen) {
+    costs.fetchCatalogue(
+        parent,
+        [parent, onChosen](std::vector<Cost> catalogue) {
+            auto* dialog = new CostsQueryDialog(std::move(catalogue), onChosen, parent);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->QDialog::open();
+        },
+        [parent](const AppError& error) { SnackBarService::showError(parent, error); });
 }
 
-void CostsQueryDialog::openForRow(QWidget* parent, Cost& cost) {
+void CostsQueryDialog::openForRow(QWidget* parent, CostsController& costs, Cost& cost) {
     // The row may be removed while the catalogue is on its way or on screen.
     const QPointer<TextBuffer> code = cost.codeBuffer.get();
     const QPointer<TextBuffer> designation = cost.designationBuffer.get();
-    open(parent, [code, designation](const Cost& chosen) {
+    open(parent, costs, [code, designation](const Cost& chosen) {
         if (designation)
             designation->setText(chosen.designation.value_or(QString()));
         if (code)

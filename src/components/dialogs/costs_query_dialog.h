@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class CostsController;
 class QListWidget;
 
 // "Choisir un Frais": the server's catalogue of costs, one entry per cost showing its
@@ -16,13 +17,13 @@ class CostsQueryDialog : public QDialog {
 public:
     using Chosen = std::function<void(const Cost& chosen)>;
 
-    // Asks the server for the catalogue; on failure shows the error over `parent`, otherwise
-    // opens the picker modally over it (QDialog::open()). Nothing runs when `parent` is gone
-    // before the answer.
-    static void open(QWidget* parent, Chosen onChosen);
+    // Asks `costs` for the server's catalogue; on failure shows the error over `parent`,
+    // otherwise opens the picker modally over it (QDialog::open()). Nothing runs when `parent`
+    // is gone before the answer.
+    static void open(QWidget* parent, CostsController& costs, Chosen onChosen);
     // The same, for a row: the chosen entry's designation and code go into the cost's
     // designation and code inputs (left alone when the row is gone by then).
-    static void openForRow(QWidget* parent, Cost& cost);
+    static void openForRow(QWidget* parent, CostsController& costs, Cost& cost);
 
     QListWidget* list() const { return m_list; }
 

@@ -1,32 +1,35 @@
 #include "components/dialogs/list_picker_dialog.h"
 
+#include "core/app_error.h"
 #include "core/focus_handle.h"
-#include "services/focus_service.h"
+#include "gui/services/focus_service.h"
+#include "gui/services/snackbar_service.h"
 #include "ui_kit/modal_dialog.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QVBoxLayout>
-
 #include <memory>
 
 namespace {
 
 // Keys the list handler acts on: the list view must not act on them a second time.
 bool isListHandlerKey(int key) {
-    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter
-        || key == Qt::Key_Escape;
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter ||
+           key == Qt::Key_Escape;
 }
 
 } // namespace
 
-ListPickerDialog::ListPickerDialog(const QString& title, const QStringList& entryTexts, QWidget* screen)
-    : QDialog(screen), m_list(new QListWidget(this)) {
+ListPickerDialog::ListPickerDialog(ControllerRegistry& registry, const QString& title,
+                                   const QStringList& entryTexts, QWidget* screen)
+    : QDialog(screen), m_list(new QListWidget(this)), m_choice(registry) {
     setWindowTitle(title);
     m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setStyleSheet(QStringLiteral("QListWidget::item { padding: 6px; }"
-                                         "QListWidget::item:selected { background: #e0e0e0; color: black; }"));
+    m_list->setStyleSheet(
+        QStringLiteral("QListWidget::item { padding: 6px; }"
+                       "QListWidget::item:selected { background: #e0e0e0; color: black; }"));
     m_handles.reserve(std::size_t(entryTexts.size()));
     for (int index = 0; index < entryTexts.size(); ++index) {
         auto* handle = new FocusHandle(this);
@@ -44,7 +47,8 @@ ListPickerDialog::ListPickerDialog(const QString& title, const QStringList& entr
         _followFocus();
         _redraw();
     });
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { chooseEntry(m_list->row(item)); });
+    connect(m_list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { chooseEntry(m_list->row(item)); });
 
     // One handler shared by every entry: it holds the list of all handles, which must not be
     // copied once per entry.
@@ -90,6 +94,30 @@ bool ListPickerDialog::eventFilter(QObject* watched, QEvent* event) {
     if (m_handles[std::size_t(m_focusedEntry)]->handleKey(key) == KeyResult::Handled)
         return true;
     return isListHandlerKey(key.key());
+}
+
+void ListPickerDialog::fetchChosenEntry(const Fetch& fetch, FetchRule rule) {
+    if (!m_choice.start())
+        return;
+    fetch(
+        this,
+        [this, rule](bool found) {
+            m_choice.finish();
+            if (found)
+                accept();
+            else if (rule.tellNotFound)
+                SnackBarService::showNotFound(this);
+        },
+        [this, rule](const AppError& error) {
+            m_choice.finish();
+            SnackBarService::showError(this, error);
+            done(rule.resultAfterFailure);
+        });
+}
+
+void ListPickerDialog::done(int result) {
+    m_choice.finish();
+    QDialog::done(result);
 }
 
 void ListPickerDialog::_handleEnterKey() {

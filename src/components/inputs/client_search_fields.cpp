@@ -3,14 +3,13 @@
 #include "controllers/client_controller.h"
 #include "controllers/focus_controller.h"
 #include "core/controller_registry.h"
-#include "services/client_search.h"
 #include "ui_kit/bindings.h"
 
 #include <QKeyEvent>
 
-ClientSearchField::ClientSearchField(TextBuffer& text, FocusHandle& focus, const QString& hint, QString origin,
+ClientSearchField::ClientSearchField(TextBuffer& text, FocusHandle& focus, const QString& hint, ClientField origin,
                                      SearchAction search, std::function<void()> onEmptyEnter, QWidget* parent)
-    : QLineEdit(parent), m_origin(std::move(origin)), m_search(std::move(search)),
+    : QLineEdit(parent), m_origin(origin), m_search(std::move(search)),
       m_onEmptyEnter(std::move(onEmptyEnter)) {
     setPlaceholderText(hint);
     bindText(text, *this);
@@ -33,14 +32,14 @@ void ClientSearchField::keyPressEvent(QKeyEvent* event) {
 
 ClientFieldCodeSearch::ClientFieldCodeSearch(ControllerRegistry& registry, SearchAction search, QWidget* parent)
     : ClientSearchField(registry.get<ClientController>().clientCodeBuffer, registry.get<FocusController>().clientCodeFocus(),
-                        QStringLiteral("Code client"), ClientSearch::fromCodeField, std::move(search),
+                        QStringLiteral("Code client"), ClientField::Code, std::move(search),
                         [&registry] { registry.get<FocusController>().goToClientName(); }, parent) {
     setObjectName(QStringLiteral("clientCodeInput"));
 }
 
 ClientFieldNameSearch::ClientFieldNameSearch(ControllerRegistry& registry, SearchAction search, QWidget* parent)
     : ClientSearchField(registry.get<ClientController>().clientNameBuffer, registry.get<FocusController>().clientNameFocus(),
-                        QStringLiteral("Description client"), ClientSearch::fromNameField, std::move(search),
+                        QStringLiteral("Description client"), ClientField::Name, std::move(search),
                         [&registry] { registry.get<FocusController>().goToClientCode(); }, parent) {
     setObjectName(QStringLiteral("clientNameInput"));
 }

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+enum class ClientField;
+
 class ControllerRegistry;
 class FocusHandle;
 class TextBuffer;
@@ -15,16 +17,16 @@ class ClientSearchField : public QLineEdit {
     Q_OBJECT
 public:
     // Runs the client search for `query`, coming from the field named `origin`.
-    using SearchAction = std::function<void(const QString& query, const QString& origin)>;
+    using SearchAction = std::function<void(const QString& query, ClientField origin)>;
 
 protected:
-    ClientSearchField(TextBuffer& text, FocusHandle& focus, const QString& hint, QString origin, SearchAction search,
+    ClientSearchField(TextBuffer& text, FocusHandle& focus, const QString& hint, ClientField origin, SearchAction search,
                       std::function<void()> onEmptyEnter, QWidget* parent);
 
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QString m_origin;
+    ClientField m_origin;
     SearchAction m_search;
     std::function<void()> m_onEmptyEnter;
 };

@@ -2,7 +2,7 @@
 
 #include "components/menu/menu_entry_builder.h"
 #include "controllers/custom_tab_controller.h"
-#include "controllers/dialogs_controller.h"
+#include "gui/controllers/dialogs_controller.h"
 #include "core/controller_registry.h"
 
 #include <QHBoxLayout>

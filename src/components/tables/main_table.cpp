@@ -5,7 +5,7 @@
 #include "controllers/client_controller.h"
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
-#include "services/table_service.h"
+#include "gui/services/table_service.h"
 
 #include <QVBoxLayout>
 

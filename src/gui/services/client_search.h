@@ -1,9 +1,10 @@
 #pragma once
 
+#include "controllers/focus_controller.h"
+#include "services/latest_search.h"
+
 #include <QObject>
 #include <QString>
-#include <QTimer>
-
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -19,14 +20,11 @@ struct Client;
 //
 // A search started while an earlier one is still waiting or on its way replaces it: the
 // earlier answer is dropped when it arrives, so it can never overwrite the newer one.
-class ClientSearch : public QObject {
+class ClientSearch final : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds defaultDelay{300};
     static inline const QString noMatchText = QStringLiteral("Aucun client correspondant");
-    // The field a search came from.
-    static inline const QString fromCodeField = QStringLiteral("clientCodeInput");
-    static inline const QString fromNameField = QStringLiteral("clientNameInput");
 
     using ScreenRule = std::function<QWidget*()>;
 
@@ -37,29 +35,25 @@ public:
                  QObject* parent = nullptr);
 
     // The pause before the request is sent; tests shorten it.
-    void setDelay(std::chrono::milliseconds delay) { m_delay.setInterval(delay); }
+    void setDelay(std::chrono::milliseconds delay) { m_latest.setDelay(delay); }
 
-    // Searches clients by `query`; `origin` is fromCodeField or fromNameField.
-    void search(const QString& query, const QString& origin);
+    // Searches clients by `query`, typed in the `origin` field.
+    void search(const QString& query, ClientField origin);
 
     // Makes `client` the client of a new invoice: the previous invoice is dropped, the client
     // is selected, the grid has one empty line and its first cell takes the focus.
     void chooseClient(const Client& client);
 
 private:
-    void _send();
-    void _onMatches(const std::vector<Client>& clients, const QString& origin);
-    void _fetchAndChoose(qint64 clientId);
+    void _send(const QString& query, ClientField origin, const LatestSearch::StillCurrent& stillCurrent);
+    void _onMatches(const std::vector<Client>& clients, ClientField origin,
+                    const LatestSearch::StillCurrent& stillCurrent);
+    void _fetchAndChoose(qint64 clientId, const LatestSearch::StillCurrent& stillCurrent);
     void _openPicker(std::vector<Client> clients);
-    // True while no newer search has started since the one numbered `generation`.
-    bool _isCurrent(quint64 generation) const { return generation == m_generation; }
     void _setLoading(bool loading);
 
     ControllerRegistry& m_registry;
     ScreenRule m_messageScreen;
     ScreenRule m_pickerScreen;
-    QTimer m_delay;
-    QString m_query;
-    QString m_origin;
-    quint64 m_generation = 0;
+    LatestSearch m_latest;
 };

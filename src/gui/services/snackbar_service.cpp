@@ -1,4 +1,4 @@
-#include "services/snackbar_service.h"
+#include "gui/services/snackbar_service.h"
 
 #include "core/app_error.h"
 

@@ -4,7 +4,6 @@
 
 #include <QPointer>
 #include <QWidget>
-
 #include <memory>
 
 class ArticleLine;
@@ -13,19 +12,26 @@ class ClientSearch;
 class ControllerRegistry;
 struct Client;
 struct Cost;
+enum class ClientField;
 enum class EndOfDayDocument;
 
-// Opens the application's dialogs over the main window. One lives around each root screen (the
-// window creates it with its own place in the screen tree as the first screen context) and is
-// handed to the screens that open dialogs. It never notifies.
-class DialogController : public Observable {
+// Opens the application's dialogs and owns the flows they start (the client and article
+// searches with their pickers). The registry holds the one instance; the window hands it its
+// place in the screen tree, and the main window hands it its own handle while it exists, so
+// that nobody has to look for the screen a dialog opens over. It never notifies.
+class DialogController final : public Observable {
     Q_OBJECT
 public:
-    DialogController(ControllerRegistry& registry, QWidget* screenContext, QObject* parent = nullptr);
+    explicit DialogController(ControllerRegistry& registry);
+    ~DialogController() override;
 
     // The screen the next dialog opens over; the main window once a dialog has been opened.
     QWidget* screenContext() const { return m_screenContext; }
-    ControllerRegistry& registry() const { return m_registry; }
+    // The window's place in the screen tree: the first screen context.
+    void setScreenContext(QWidget* screen) { m_screenContext = screen; }
+    // The main window's handle, over which its dialogs open; null until the main window exists.
+    QWidget* mainWindow() const { return m_mainWindow; }
+    void setMainWindow(QWidget* mainWindow) { m_mainWindow = mainWindow; }
 
     // Menu operations: each opens its dialog modally over the main window and returns at once.
     void showCashRegisterStatusDialog();
@@ -42,28 +48,21 @@ public:
     void showCashDepositTicketDialog();
     void showEditCashRegisterSheetDialog();
 
-    // Client search of the client panel (the work is ClientSearch's, services/client_search.h):
-    // `origin` is "clientCodeInput" or "clientNameInput", the field the search came from. Its
+    // Client search of the client panel: `origin` is the field the search came from. Its
     // picker opens by the search rule below.
-    void showClientDialog(const QString& query, const QString& origin);
+    void showClientDialog(const QString& query, ClientField origin);
     // Makes `client` the client of a new invoice.
     void _handleClientChosen(const Client& client);
-    // The client search of this controller, made on first use.
-    ClientSearch& clientSearch();
+    ClientSearch& clientSearch() { return *m_clientSearch; }
 
-    // Article search of the invoice grid (the work is ArticleSearch's, services/article_search.h):
-    // `query` is the text of the line's code or name cell. Its picker opens by the search rule
-    // below.
+    // Article search of the invoice grid: `query` is the text of the line's code or name cell.
+    // Its picker opens by the search rule below.
     void showArticleDialog(const QString& query, const std::shared_ptr<ArticleLine>& line);
     // "Un Article est obligatoire", over the screen context; Enter closes it.
     void showArticleNeededDialog();
     // Where typing goes on after an article was chosen for `line`.
     void _handleArticleChosen(ArticleLine& line);
-    // The article search of this controller, made on first use.
-    ArticleSearch& articleSearch();
-    // The dialog controller of the root screen that holds `screen` (found going up from it);
-    // null outside one.
-    static DialogController* of(const QWidget* screen);
+    ArticleSearch& articleSearch() { return *m_articleSearch; }
 
 private:
     // Menu rule: the screen context becomes the main window's handle (the menu exists only
@@ -77,4 +76,7 @@ private:
 
     ControllerRegistry& m_registry;
     QPointer<QWidget> m_screenContext;
+    QPointer<QWidget> m_mainWindow;
+    ClientSearch* m_clientSearch;
+    ArticleSearch* m_articleSearch;
 };

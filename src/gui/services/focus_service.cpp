@@ -1,4 +1,4 @@
-#include "services/focus_service.h"
+#include "gui/services/focus_service.h"
 
 #include <QDialog>
 #include <QKeyEvent>

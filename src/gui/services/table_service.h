@@ -25,7 +25,7 @@ struct NewTableLine {
 // Builds the invoice grid's rows and cells, gives each line its keys, adds lines and carries
 // out the deletion of a line. Holds no state of its own: make one whenever it is needed. The
 // controllers are reached through the registry, and dialogs open over the main window
-// (AppController::homeContext).
+// (DialogController::mainWindow).
 class TableService {
 public:
     using NewLine = NewTableLine;

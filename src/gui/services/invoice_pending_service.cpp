@@ -1,4 +1,4 @@
-#include "services/invoice_pending_service.h"
+#include "gui/services/invoice_pending_service.h"
 
 #include "api/api_service.h"
 #include "controllers/app_controller.h"
@@ -8,8 +8,8 @@
 #include "core/app_error.h"
 #include "core/controller_registry.h"
 #include "core/number_text.h"
-#include "services/client_check.h"
-#include "services/snackbar_service.h"
+#include "gui/services/client_check.h"
+#include "gui/services/snackbar_service.h"
 
 InvoicePendingService::InvoicePendingService(ControllerRegistry& registry) : m_registry(registry) {
     // ClientController tells its watchers when a client is chosen or a new invoice starts.
@@ -53,7 +53,7 @@ OrderDTO InvoicePendingService::orderFromInvoiceEntry(ControllerRegistry& regist
 
 void InvoicePendingService::_createOrUpdateInvoicePending(QWidget* context, Saved onSaved, Failed onFailed) {
     ClientController& clients = m_registry.get<ClientController>();
-    const Client* client = ClientCheck::isClientChosen(clients, context);
+    const Client* client = ClientCheck::chosenClientOrShowError(clients, context);
     if (!client) {
         onFailed(AppError(noClientErrorText));
         return;
@@ -110,14 +110,9 @@ void InvoicePendingService::_send(QWidget* context, const QString& successText, 
         finish();
         onFailed(AppError(error.toString()));
     };
-    try {
-        ApiService api;
-        request(api, this, [finish, screen, successText, onSaved](InvoicePending pending) {
-            finish();
-            SnackBarService::showSuccess(screen, successText);
-            onSaved(pending);
-        }, fail);
-    } catch (const AppError& error) {
-        fail(error);
-    }
+    request(m_registry.get<ApiService>(), this, [finish, screen, successText, onSaved](InvoicePending pending) {
+        finish();
+        SnackBarService::showSuccess(screen, successText);
+        onSaved(pending);
+    }, fail);
 }

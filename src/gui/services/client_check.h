@@ -15,5 +15,5 @@ public:
 
     // The chosen client; without one, shows noClientText as an error on the screen of
     // `context` and gives null.
-    static const Client* isClientChosen(const ClientController& clients, QWidget* context);
+    static const Client* chosenClientOrShowError(const ClientController& clients, QWidget* context);
 };

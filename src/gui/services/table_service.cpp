@@ -1,4 +1,4 @@
-#include "services/table_service.h"
+#include "gui/services/table_service.h"
 
 #include "components/dialogs/delete_line_dialog.h"
 #include "components/table_cells/input_table_line.h"
@@ -6,12 +6,12 @@
 #include "components/tables/invoice_grid_row.h"
 #include "controllers/app_controller.h"
 #include "controllers/client_controller.h"
-#include "controllers/dialogs_controller.h"
+#include "gui/controllers/dialogs_controller.h"
 #include "controllers/focus_controller.h"
 #include "core/app_error.h"
 #include "core/controller_registry.h"
 #include "core/number_text.h"
-#include "services/snackbar_service.h"
+#include "gui/services/snackbar_service.h"
 #include "ui_kit/modal_dialog.h"
 
 #include <QKeyEvent>
@@ -263,7 +263,7 @@ void TableService::showDeleteDialog(const ArticleLinePtr& line, FocusHandle* ret
     }
     if (tableLine->isEmpty())
         return;
-    auto* dialog = new DeleteLineDialog(*tableLine, m_registry.get<AppController>().homeContext());
+    auto* dialog = new DeleteLineDialog(*tableLine, m_registry.get<DialogController>().mainWindow());
     ControllerRegistry* registry = &m_registry;
     const QPointer<FocusHandle> backTo = returnFocusTo;
     QObject::connect(dialog, &QDialog::finished, dialog, [registry, tableLine, backTo](int result) {
@@ -278,7 +278,7 @@ void TableService::showDeleteDialog(const ArticleLinePtr& line, FocusHandle* ret
 bool TableService::insertDeleteLineAfterLine(ArticleLinePtr line) {
     TableController& table = m_registry.get<TableController>();
     FocusController& focus = m_registry.get<FocusController>();
-    QWidget* context = m_registry.get<AppController>().homeContext();
+    QWidget* context = m_registry.get<DialogController>().mainWindow();
     std::optional<AppError> failure;
     try {
         table.cancelLine(line, [this](const ArticleLinePtr& added) { return createTableRow(added); });
@@ -305,11 +305,9 @@ bool TableService::insertDeleteLineAfterLine(ArticleLinePtr line) {
 }
 
 void TableService::_showArticleDialog(const QString& query, const ArticleLinePtr& line) {
-    if (DialogController* dialogs = DialogController::of(m_registry.get<AppController>().homeContext()))
-        dialogs->showArticleDialog(query, line);
+    m_registry.get<DialogController>().showArticleDialog(query, line);
 }
 
 void TableService::_showArticleNeededDialog() {
-    if (DialogController* dialogs = DialogController::of(m_registry.get<AppController>().homeContext()))
-        dialogs->showArticleNeededDialog();
+    m_registry.get<DialogController>().showArticleNeededDialog();
 }

@@ -1,5 +1,5 @@
-#include "core/env.h"
-#include "services/vat_service.h"
+#include "controllers/vat_controller.h"
+#include "core/controller_registry.h"
 #include "support/fake_back_office.h"
 #include "support/test_env.h"
 
@@ -20,10 +20,13 @@ const Vat kPreviousVat{QStringLiteral("19.6"), QStringLiteral("7")};
 
 } // namespace
 
-class VatServiceTest : public QObject {
+class VatControllerTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<FakeBackOffice> backOffice;
+    std::unique_ptr<ControllerRegistry> registry;
+
+    VatController& vats() { return registry->get<VatController>(); }
 
     bool failureReported() const {
         return consoleLines.filter(QStringLiteral("Table des TVA non chargée")).size() == 1;
@@ -37,26 +40,25 @@ private Q_SLOTS:
     void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
     void init() {
         backOffice = std::make_unique<FakeBackOffice>();
-        backOffice->loadEnv();
-        VatService::setVats({kPreviousVat});
+        registry = std::make_unique<ControllerRegistry>(backOffice->env());
+        vats().setVats({kPreviousVat});
         consoleLines.clear();
     }
     void cleanup() {
+        registry.reset();
         backOffice.reset();
-        VatService::reset();
-        Env::reset();
     }
 
     void populateVatsReplacesTheTable() {
         backOffice->answer("GET", "/api/vats", 200,
                            R"([{"rate": "20.00", "code": "1"}, {"rate": "5.50", "code": "2"}])");
         QObject context;
-        VatService::populateVats(&context);
-        QTRY_COMPARE(VatService::vats().size(), std::size_t(2));
-        QCOMPARE(VatService::vats()[0].rate, QStringLiteral("20.00"));
-        QCOMPARE(VatService::vats()[0].code, QStringLiteral("1"));
-        QCOMPARE(VatService::vats()[1].rate, QStringLiteral("5.50"));
-        QCOMPARE(VatService::vats()[1].code, QStringLiteral("2"));
+        vats().populateVats(&context);
+        QTRY_COMPARE(vats().vats().size(), std::size_t(2));
+        QCOMPARE(vats().vats()[0].rate, QStringLiteral("20.00"));
+        QCOMPARE(vats().vats()[0].code, QStringLiteral("1"));
+        QCOMPARE(vats().vats()[1].rate, QStringLiteral("5.50"));
+        QCOMPARE(vats().vats()[1].code, QStringLiteral("2"));
         QCOMPARE(backOffice->requestsTo("GET", "/api/vats").size(), 1);
     }
 
@@ -72,26 +74,18 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         backOffice->answer("GET", "/api/vats", status, body);
         QObject context;
-        VatService::populateVats(&context);
+        vats().populateVats(&context);
         QTRY_VERIFY(failureReported());
-        QCOMPARE(VatService::vats().size(), std::size_t(1));
-        QCOMPARE(VatService::vats()[0].rate, kPreviousVat.rate);
+        QCOMPARE(vats().vats().size(), std::size_t(1));
+        QCOMPARE(vats().vats()[0].rate, kPreviousVat.rate);
     }
 
-    void withoutEnvironmentNothingIsFetched() {
-        Env::reset();
-        QObject context;
-        VatService::populateVats(&context);
-        QVERIFY(failureReported());
-        QCOMPARE(VatService::vats().size(), std::size_t(1));
-        QVERIFY(backOffice->requests().isEmpty());
-    }
-
-    void resetEmptiesTheTable() {
-        VatService::reset();
-        QVERIFY(VatService::vats().empty());
+    // Nothing outlives a registry: the next one starts with the empty table of start-up.
+    void aFreshRegistryStartsWithoutTable() {
+        ControllerRegistry fresh(backOffice->env());
+        QVERIFY(fresh.get<VatController>().vats().empty());
     }
 };
 
-QTEST_GUILESS_MAIN(VatServiceTest)
-#include "tst_vat_service.moc"
+QTEST_GUILESS_MAIN(VatControllerTest)
+#include "tst_vat_controller.moc"

@@ -1,4 +1,4 @@
-#include "services/barcode_scan_service.h"
+#include "gui/services/barcode_scan_service.h"
 
 #include "api/api_service.h"
 #include "controllers/client_controller.h"
@@ -7,8 +7,8 @@
 #include "core/controller_registry.h"
 #include "core/number_text.h"
 #include "models/article.h"
-#include "services/snackbar_service.h"
-#include "services/table_service.h"
+#include "gui/services/snackbar_service.h"
+#include "gui/services/table_service.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -23,11 +23,8 @@ struct ScanRequest {
     qint64 clientId; // the invoice the scan was made for
 
     void start() const {
-        run([this] {
-            ApiService().getArticleByEan(screen, code, [scan = *this](std::optional<Article> found) {
-                scan.onBarcodeAnswer(found);
-            }, failure());
-        });
+        registry->get<ApiService>().getArticleByEan(
+            screen, code, [scan = *this](std::optional<Article> found) { scan.onBarcodeAnswer(found); }, failure());
     }
 
     void onBarcodeAnswer(const std::optional<Article>& found) const {
@@ -36,7 +33,7 @@ struct ScanRequest {
             return;
         }
         run([this, &found] {
-            ApiService().getArticle(screen, NumberText::parseInteger(found->id),
+            registry->get<ApiService>().getArticle(screen, NumberText::parseInteger(found->id),
                                     [scan = *this](std::optional<Article> article) { scan.onArticleAnswer(article); },
                                     failure());
         });
@@ -61,8 +58,8 @@ struct ScanRequest {
         };
     }
 
-    // Runs a step whose errors (a missing server address, an id or a price text that is not a
-    // number) end the scan like a server failure.
+    // Runs a step whose errors (an id or a price text that is not a number) end the scan like
+    // a server failure.
     template <typename Step>
     void run(const Step& step) const {
         try {

@@ -2,14 +2,15 @@
 
 #include "models/article.h"
 #include "models/article_line.h"
+#include "services/latest_search.h"
 
 #include <QObject>
 #include <QString>
-
 #include <chrono>
 #include <functional>
 #include <vector>
 
+class AppError;
 class ControllerRegistry;
 class QWidget;
 
@@ -19,8 +20,8 @@ class QWidget;
 // quantity; several open the article picker. The article put in a line is always the one
 // fetched by its id, never the search's list entry.
 //
-// Searches are independent: one started while another is still waiting does not cancel it.
-class ArticleSearch : public QObject {
+// A search started while an earlier one is still waiting or on its way replaces it.
+class ArticleSearch final : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds defaultDelay{200};
@@ -35,7 +36,7 @@ public:
                   QObject* parent = nullptr);
 
     // The pause before the request is sent; tests shorten it.
-    void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
+    void setDelay(std::chrono::milliseconds delay) { m_latest.setDelay(delay); }
 
     void search(const QString& query, const ArticleLinePtr& line);
 
@@ -43,8 +44,16 @@ public:
     // code or name, otherwise its article code cell.
     static void handleArticleChosen(ArticleLine& line);
 
+    // Fetches `article` again by its id and puts what comes back in `line`: answered(true)
+    // once it is there, answered(false) when the server knows it no more (the line stays as it
+    // was), failed otherwise. Shared by a single match and the picker's choice.
+    static void fillLine(ControllerRegistry& registry, QObject* context, const Article& article,
+                         const ArticleLinePtr& line, std::function<void(bool found)> answered,
+                         std::function<void(const AppError&)> failed);
+
 private:
-    void _send(const QString& query, const std::weak_ptr<ArticleLine>& line);
+    void _send(const QString& query, const std::weak_ptr<ArticleLine>& line,
+               const LatestSearch::StillCurrent& stillCurrent);
     void _onMatches(const std::vector<Article>& articles, const ArticleLinePtr& line);
     void _fetchAndFill(const Article& article, const ArticleLinePtr& line);
     void _openPicker(std::vector<Article> articles, const ArticleLinePtr& line);
@@ -53,5 +62,5 @@ private:
     ControllerRegistry& m_registry;
     ScreenRule m_messageScreen;
     ScreenRule m_pickerScreen;
-    std::chrono::milliseconds m_delay = defaultDelay;
+    LatestSearch m_latest;
 };

@@ -1,0 +1,11 @@
+#include "gui/services/client_check.h"
+
+#include "controllers/client_controller.h"
+#include "gui/services/snackbar_service.h"
+
+const Client* ClientCheck::chosenClientOrShowError(const ClientController& clients, QWidget* context) {
+    if (clients.client())
+        return &*clients.client();
+    SnackBarService::showError(context, noClientText);
+    return nullptr;
+}
