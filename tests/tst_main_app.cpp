@@ -14,6 +14,7 @@
 #include "support/fake_back_office.h"
 #include "support/test_env.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
 #include <QSignalSpy>
@@ -170,12 +171,19 @@ private Q_SLOTS:
         backOffice.answer("GET", QStringLiteral("/api/vats"), 200, "[]");
         backOffice.answer("GET", path, 401, R"({"message": "Token : Expired token"})");
         App app(backOffice.env());
+        LoginController& login = app.registry.get<LoginController>();
+        login.usernameBuffer.setText(QStringLiteral("marie"));
+        login.passwordBuffer.setText(QStringLiteral("s3cret"));
         reach(app, RootScreen::Home);
 
         call(app.window.dialogs());
         QTRY_COMPARE_WITH_TIMEOUT(app.window.rootScreen(), RootScreen::Login, 15000);
         QVERIFY(!app.tokens().token());
-        QVERIFY(qobject_cast<LoginPage*>(app.window.rootWidget()));
+        auto* page = qobject_cast<LoginPage*>(app.window.rootWidget());
+        QVERIFY(page);
+        // The user name stays; the password of the ended session does not.
+        QCOMPARE(page->usernameInput()->text(), QStringLiteral("marie"));
+        QCOMPARE(page->passwordInput()->text(), QString());
         QCOMPARE(backOffice.requestsTo("GET", path).last().header("Authorization"), QByteArray("Bearer jeton"));
         QVERIFY(!KeyValueStore(KeyValueStore::defaultPath()).value(TokenController::storeKey));
     }

@@ -1,9 +1,18 @@
 #include "controllers/login_controller.h"
 
 #include "api/api_service.h"
+#include "controllers/token_controller.h"
 #include "core/controller_registry.h"
 
-LoginController::LoginController(ControllerRegistry& registry) : m_api(registry.get<ApiService>()) {}
+LoginController::LoginController(ControllerRegistry& registry) : m_api(registry.get<ApiService>()) {
+    // A session that ends brings the login screen back: the password typed for it must not be
+    // there for the next person at the till to send again.
+    TokenController& tokens = registry.get<TokenController>();
+    connect(&tokens, &Observable::changed, this, [this, &tokens] {
+        if (!tokens.token())
+            passwordBuffer.setText(QString());
+    });
+}
 
 void LoginController::setLoading(bool loading) {
     m_loading = loading;
