@@ -1,3 +1,4 @@
+#include "api/http_transport.h"
 #include "app/main_app.h"
 #include "core/app_error.h"
 #include "core/controller_registry.h"
@@ -76,19 +77,20 @@ QByteArray contentOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void loadSettings(const QString& backOfficeUrl, const QString& installServerUrl) {
-    Env::loadFromText(QStringLiteral("APP_FACTURATION_URL=%1\nINSTALL_SERVER_URL=%2").arg(backOfficeUrl, installServerUrl));
+Env settings(const QString& backOfficeUrl, const QString& installServerUrl) {
+    return Env::fromText(QStringLiteral("APP_FACTURATION_URL=%1\nINSTALL_SERVER_URL=%2").arg(backOfficeUrl, installServerUrl));
 }
 
 // A chip fed by the install service, as on the login screen, except that installers go to
 // `downloads` and a failed check is not shown anywhere.
 struct ChipHost {
+    HttpTransport transport;
     QWidget window;
     UpdateChip* chip;
 
     // The installer comes from the install server unless `installerUrl` names another address.
     ChipHost(const QString& installServerUrl, const QString& downloads, const QString& installerUrl = {}) {
-        const InstallService service(installServerUrl);
+        const InstallService service(installServerUrl, transport);
         UpdateSources sources;
         sources.fetchLatestVersion = [service](QObject* context, auto onDone, auto onFailed) {
             service.latestVersion(context, onDone, onFailed);
@@ -99,6 +101,7 @@ struct ChipHost {
         sources.installerFileFor = [downloads](const QString& version) {
             return InstallService::getDownloadFileLocation(version, downloads);
         };
+        sources.transport = &transport;
         chip = new UpdateChip(QStringLiteral("1.0.7"), sources, &window);
         window.resize(400, 200);
         window.show();
@@ -210,8 +213,9 @@ private Q_SLOTS:
         const QString file = m_downloads->filePath(QStringLiteral("cash-register-1.0.8.msix"));
         std::optional<AppError> failure;
         QObject context;
+        HttpTransport transport;
         FileHandler::downloadRelease(
-            &context, file, QUrl(QStringLiteral("http://maj.example.com/install/cash-register")), {},
+            &context, transport, file, QUrl(QStringLiteral("http://maj.example.com/install/cash-register")), {},
             [](const QString&) { QFAIL("no download may succeed"); }, [&failure](const AppError& error) { failure = error; });
         // Refused before any request could be sent: the answer is already there.
         QVERIFY(failure);
@@ -252,9 +256,7 @@ private Q_SLOTS:
         QFETCH(QString, tooltip);
         QFETCH(QStringList, messages);
         m_backOffice->answer("GET", lastVersionPath, status, body, "text/plain");
-        loadSettings(m_backOffice->baseUrl(), m_backOffice->baseUrl());
-
-        ControllerRegistry registry;
+        ControllerRegistry registry(settings(m_backOffice->baseUrl(), m_backOffice->baseUrl()));
         MainApp window(registry);
         QSignalSpy shown(window.snackBar(), &SnackBar::messageShown);
         window.resize(1000, 700);
@@ -282,8 +284,7 @@ private Q_SLOTS:
     }
 
     void aPlainHttpInstallServerElsewhereIsRefused() {
-        loadSettings(m_backOffice->baseUrl(), QStringLiteral("http://maj.example.com"));
-        ControllerRegistry registry;
+        ControllerRegistry registry(settings(m_backOffice->baseUrl(), QStringLiteral("http://maj.example.com")));
         MainApp window(registry);
         QSignalSpy shown(window.snackBar(), &SnackBar::messageShown);
         window.show();
@@ -296,8 +297,7 @@ private Q_SLOTS:
     }
 
     void noInstallServerSetMeansNoChip() {
-        m_backOffice->loadEnv();
-        ControllerRegistry registry;
+        ControllerRegistry registry(m_backOffice->env());
         MainApp window(registry);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

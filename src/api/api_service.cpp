@@ -153,10 +153,10 @@ void storeToken(TokenController& tokens, const Json& body) {
 } // namespace
 
 ApiService::ApiService(ControllerRegistry& registry)
-    : ApiService(registry.env().backOfficeUrl(), registry.get<TokenController>()) {}
+    : ApiService(registry.env().backOfficeUrl(), registry.get<TokenController>(), registry.get<HttpTransport>()) {}
 
-ApiService::ApiService(QString appFacturationUrl, TokenController& tokens)
-    : m_appFacturationUrl(std::move(appFacturationUrl)), m_tokens(tokens) {}
+ApiService::ApiService(QString appFacturationUrl, TokenController& tokens, HttpTransport& transport)
+    : m_appFacturationUrl(std::move(appFacturationUrl)), m_tokens(tokens), m_transport(transport) {}
 
 QUrl ApiService::_url(const QString& path) const {
     return QUrl(m_appFacturationUrl + path);

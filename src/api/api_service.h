@@ -47,9 +47,10 @@ template <typename T> using ApiDone = std::function<void(T)>;
 // vérifiez avant de recommencer." and the key stays for the retry.
 class ApiService final {
 public:
-    // The base URL of the registry's environment (checked at start-up) and its TokenController.
+    // The base URL of the registry's environment (checked at start-up), its TokenController and
+    // its HttpTransport.
     explicit ApiService(ControllerRegistry& registry);
-    ApiService(QString appFacturationUrl, TokenController& tokens);
+    ApiService(QString appFacturationUrl, TokenController& tokens, HttpTransport& transport);
     Q_DISABLE_COPY_MOVE(ApiService)
 
     const QString& appFacturationUrl() const { return m_appFacturationUrl; }
@@ -110,5 +111,5 @@ private:
 
     QString m_appFacturationUrl;
     TokenController& m_tokens;
-    mutable HttpTransport m_transport;
+    HttpTransport& m_transport;
 };

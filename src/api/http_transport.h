@@ -33,7 +33,7 @@ struct HttpAnswer {
     QByteArray body;
 };
 
-// Sends requests for one ApiService. Exactly one of the two callbacks runs, on the thread of the
+// Sends the program's requests; the controller registry holds the one instance. Exactly one of the two callbacks runs, on the thread of the
 // event loop, unless `context` is destroyed first: then the request is aborted and nothing runs.
 // An answer with any HTTP status is an answer; only a request that got none (refused
 // connection, unknown host, time-out) is a failure.

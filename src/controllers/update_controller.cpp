@@ -58,7 +58,7 @@ void UpdateController::startUpdate() {
 
 void UpdateController::download(const QString& file, const QUrl& url) {
     FileHandler::downloadRelease(
-        this, file, url, [this](qint64 received, qint64 total) { setProgress(received, total); },
+        this, *m_sources.transport, file, url, [this](qint64 received, qint64 total) { setProgress(received, total); },
         [this](const QString&) {
             setStatus(UpdateStatus::readyToInstall);
             launchInstaller();

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class HttpTransport;
+
 // The states of the update chip. Nothing enters availableWithChangelog or dismissed; they are
 // taken as available and readyToInstall.
 enum class UpdateStatus { idle, checking, available, availableWithChangelog, upToDate, downloading, readyToInstall, error, dismissed };
@@ -24,6 +26,8 @@ struct UpdateSources {
     std::function<QUrl(const QString& version)> fetchInstallerUrl;
     // The local file to download the installer of a version to; throws AppError when there is none.
     std::function<QString(const QString& version)> installerFileFor;
+    // The transfers of the installer go through it; it must outlive the chip.
+    HttpTransport* transport = nullptr;
 };
 
 // The state of one update chip: the check of the latest version, the download of its

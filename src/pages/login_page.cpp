@@ -47,7 +47,7 @@ LoginPage::LoginPage(ControllerRegistry& registry, QWidget* parent)
     m_updateChipSlot = new QWidget(this);
     auto* chipLayout = new QHBoxLayout(m_updateChipSlot);
     chipLayout->setContentsMargins(10, progressBarHeight + 10, 10, 10);
-    if (QWidget* chip = createLoginUpdateChip(this, m_updateChipSlot))
+    if (QWidget* chip = createLoginUpdateChip(registry, this, m_updateChipSlot))
         chipLayout->addWidget(chip);
 
     // The card, the chip's place and the progress bar share one cell: the card stays centred

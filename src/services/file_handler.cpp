@@ -20,14 +20,14 @@ namespace {
 // unfinished QSaveFile removes its temporary file.
 class ReleaseDownload : public QObject {
 public:
-    ReleaseDownload(QObject* context, const QString& file, const QUrl& url,
+    ReleaseDownload(QObject* context, HttpTransport& transport, const QString& file, const QUrl& url,
                     std::function<void(qint64, qint64)> onProgress, std::function<void(const QString&)> onDone,
                     std::function<void(const AppError&)> onFailed)
         : QObject(context), m_file(file), m_onProgress(std::move(onProgress)), m_onDone(std::move(onDone)),
           m_onFailed(std::move(onFailed)) {
         QNetworkRequest request(url);
-        request.setTransferTimeout(int(HttpTransport::timeout().count()));
-        m_reply = HttpTransport::readingAccessManager().get(request);
+        request.setTransferTimeout(int(transport.timeout().count()));
+        m_reply = transport.readingAccessManager().get(request);
         m_reply->setParent(this);
         connect(m_reply, &QNetworkReply::readyRead, this, &ReleaseDownload::writeReceived);
         connect(m_reply, &QNetworkReply::finished, this, &ReleaseDownload::finish);
@@ -132,7 +132,7 @@ private:
 
 namespace FileHandler {
 
-void downloadRelease(QObject* context, const QString& file, const QUrl& url,
+void downloadRelease(QObject* context, HttpTransport& transport, const QString& file, const QUrl& url,
                      std::function<void(qint64 received, qint64 total)> onProgress,
                      std::function<void(const QString& file)> onDone, std::function<void(const AppError&)> onFailed) {
     Q_ASSERT(context);
@@ -140,7 +140,7 @@ void downloadRelease(QObject* context, const QString& file, const QUrl& url,
         onFailed(*refusal);
         return;
     }
-    new ReleaseDownload(context, file, url, std::move(onProgress), std::move(onDone), std::move(onFailed));
+    new ReleaseDownload(context, transport, file, url, std::move(onProgress), std::move(onDone), std::move(onFailed));
 }
 
 void openInstaller(const QString& file) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class HttpTransport;
 class QObject;
 class QUrl;
 
@@ -19,7 +20,7 @@ namespace FileHandler {
 // InstallService::refusalOf, else nothing is sent. Progress reports the bytes received and the
 // announced total (-1 while unknown). Exactly one of onDone and onFailed runs, unless `context`
 // is destroyed first: then the transfer stops and nothing runs.
-void downloadRelease(QObject* context, const QString& file, const QUrl& url,
+void downloadRelease(QObject* context, HttpTransport& transport, const QString& file, const QUrl& url,
                      std::function<void(qint64 received, qint64 total)> onProgress,
                      std::function<void(const QString& file)> onDone, std::function<void(const AppError&)> onFailed);
 

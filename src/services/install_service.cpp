@@ -1,7 +1,7 @@
 #include "services/install_service.h"
 
 #include "api/http_transport.h"
-#include "core/env.h"
+#include "core/controller_registry.h"
 #include "core/sem_ver.h"
 
 #include <QDebug>
@@ -22,14 +22,15 @@ AppError wrapped(const AppError& error) { return AppError(error.toString()); }
 
 } // namespace
 
-std::optional<InstallService> InstallService::fromSettings() {
-    const std::optional<QString> baseUrl = Env::value(settingKey);
+std::optional<InstallService> InstallService::fromSettings(ControllerRegistry& registry) {
+    const std::optional<QString> baseUrl = registry.env().value(settingKey);
     if (!baseUrl || baseUrl->isEmpty())
         return std::nullopt;
-    return InstallService(*baseUrl);
+    return InstallService(*baseUrl, registry.get<HttpTransport>());
 }
 
-InstallService::InstallService(const QString& baseUrl) : m_baseUrl(baseUrl) {
+InstallService::InstallService(const QString& baseUrl, HttpTransport& transport)
+    : m_baseUrl(baseUrl), m_transport(&transport) {
     while (m_baseUrl.endsWith(u'/'))
         m_baseUrl.chop(1);
 }
@@ -54,7 +55,7 @@ void InstallService::latestVersion(QObject* context, std::function<void(const QS
         onFailed(wrapped(*refusal));
         return;
     }
-    HttpTransport::send(
+    m_transport->send(
         context, HttpRequest{"GET", url, {}, std::nullopt},
         [onDone, onFailed](const HttpAnswer& answer) {
             if (answer.status != 200) {

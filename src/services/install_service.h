@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class ControllerRegistry;
+class HttpTransport;
 class QObject;
 
 // The install server, which announces the latest published version of the program and serves
@@ -17,10 +19,11 @@ class InstallService {
 public:
     static inline const QString settingKey = QStringLiteral("INSTALL_SERVER_URL");
 
-    // Absent when the environment file names no install server.
-    static std::optional<InstallService> fromSettings();
+    // Absent when the registry's environment file names no install server.
+    static std::optional<InstallService> fromSettings(ControllerRegistry& registry);
 
-    explicit InstallService(const QString& baseUrl);
+    // Requests go through `transport`, which must outlive the service.
+    InstallService(const QString& baseUrl, HttpTransport& transport);
 
     // Why nothing may be fetched from this address; absent when it may.
     static std::optional<AppError> refusalOf(const QUrl& url);
@@ -31,6 +34,7 @@ public:
     void latestVersion(QObject* context, std::function<void(const QString&)> onDone,
                        std::function<void(const AppError&)> onFailed) const;
 
+    HttpTransport& transport() const { return *m_transport; }
     QUrl lastVersionUrl() const;
     // The installer of the latest version, whatever the version.
     QUrl installerUrl() const;
@@ -43,4 +47,5 @@ public:
 
 private:
     QString m_baseUrl;
+    HttpTransport* m_transport;
 };

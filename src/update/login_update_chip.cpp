@@ -1,7 +1,7 @@
 #include "update/login_update_chip.h"
 
 #include "services/install_service.h"
-#include "services/snackbar_service.h"
+#include "gui/services/snackbar_service.h"
 #include "update/update_chip.h"
 
 #include <QDebug>
@@ -22,11 +22,12 @@ UpdateSources loginUpdateSources(QWidget* screen, const InstallService& service)
     };
     sources.fetchInstallerUrl = [service](const QString&) { return service.installerUrl(); };
     sources.installerFileFor = [](const QString& version) { return InstallService::getDownloadFileLocation(version); };
+    sources.transport = &service.transport();
     return sources;
 }
 
-QWidget* createLoginUpdateChip(QWidget* screen, QWidget* parent) {
-    const std::optional<InstallService> service = InstallService::fromSettings();
+QWidget* createLoginUpdateChip(ControllerRegistry& registry, QWidget* screen, QWidget* parent) {
+    const std::optional<InstallService> service = InstallService::fromSettings(registry);
     if (!service) {
         qInfo().noquote() << InstallService::settingKey << "absent : pas de recherche de mise à jour";
         return nullptr;
