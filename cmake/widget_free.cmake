@@ -1,5 +1,8 @@
 # Checks that the widget-free library stays widget-free. Used at configure time (included from
 # src/CMakeLists.txt) and by the test widget_free_folders (run as a script, see the end).
+if(CMAKE_SCRIPT_MODE_FILE)
+    cmake_minimum_required(VERSION 3.25)
+endif()
 
 # The names of the QtWidgets headers (QWidget, QDialog, qwidget.h, ...).
 function(_korvell_widget_headers widgets_include_dirs out_var)
