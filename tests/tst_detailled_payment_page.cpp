@@ -11,10 +11,10 @@
 #include "gui/services/detailled_payment_dialogs.h"
 #include "pages/detailled_payment_page.h"
 #include "pages/home_page.h"
+#include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/invoice_entry_fixture.h"
 #include "support/key_helpers.h"
-#include "support/main_window_fixture.h"
 #include "wrappers/action_list_detailled_payment.h"
 #include "wrappers/custom_scaffold.h"
 
@@ -69,14 +69,15 @@ const QString workedExampleBody = QStringLiteral(R"({"clientId":7,"paymentLines"
 
 } // namespace
 
-class DetailledPaymentPageTest : public QObject {
+class DetailledPaymentPageTest : public MainWindowTest {
     Q_OBJECT
+public:
+    DetailledPaymentPageTest() : MainWindowTest(Start::InvoiceEntry) {}
 
-    std::unique_ptr<FakeBackOffice> backOffice;
-    std::unique_ptr<MainWindow> main;
+private:
     DetailledPaymentPage* page = nullptr;
 
-    DetailledPaymentController& payment() { return main->registry.get<DetailledPaymentController>(); }
+    DetailledPaymentController& payment() { return m_main->registry.get<DetailledPaymentController>(); }
     QLineEdit* paidAmount() { return page->paidAmountInput()->field()->input(); }
     QLineEdit* typeInput(int index) { return page->paymentTypesList()->inputs()[std::size_t(index)]->field()->input(); }
     QLineEdit* invoiceInput(int row) { return page->invoicesList()->rows()[std::size_t(row)]->input(); }
@@ -90,10 +91,10 @@ class DetailledPaymentPageTest : public QObject {
     }
 
     bool openPage(const Json& unpaid = twoUnpaidInvoices) {
-        backOffice->answer("GET", unpaidPath, 200, body(unpaid));
-        backOffice->answer("GET", paymentTypesPath, 200, body(cashAndCard));
-        backOffice->answer("POST", paymentPath, 200, paymentAnswer);
-        page = DetailledPaymentDialogs(main->registry).showDetailledPaymentDialog(std::nullopt);
+        m_backOffice->answer("GET", unpaidPath, 200, body(unpaid));
+        m_backOffice->answer("GET", paymentTypesPath, 200, body(cashAndCard));
+        m_backOffice->answer("POST", paymentPath, 200, paymentAnswer);
+        page = DetailledPaymentDialogs(m_main->registry).showDetailledPaymentDialog(std::nullopt);
         return page && QTest::qWaitFor([this, unpaid] {
                    return page->invoicesList()->rows().size() == unpaid.size() &&
                           page->paymentTypesList()->inputs().size() == 2 && paidAmount()->hasFocus();
@@ -126,20 +127,18 @@ class DetailledPaymentPageTest : public QObject {
         return QTest::qWaitFor([this, expectedInput] { return focused() == expectedInput; });
     }
 
-    QList<RecordedRequest> payments() const { return backOffice->requestsTo("POST", paymentPath); }
+    QList<RecordedRequest> payments() const { return m_backOffice->requestsTo("POST", paymentPath); }
 
 private Q_SLOTS:
     void init() {
-        backOffice = std::make_unique<FakeBackOffice>();
-        MainWindowFixture::startAfresh(*backOffice);
-        main = std::make_unique<MainWindow>();
-        QVERIFY(MainWindowFixture::openWithVatTable(*main, *backOffice));
-        chooseClient(*main);
+        MainWindowTest::init();
+        if (QTest::currentTestFailed())
+            return;
+        chooseClient(*m_main);
     }
     void cleanup() {
         page = nullptr;
-        main.reset();
-        backOffice.reset();
+        MainWindowTest::cleanup();
     }
 
     // Amount given 100; cash 60: F4 on A (40.00), 20 typed on B; card 40 on B. No click.
@@ -181,10 +180,10 @@ private Q_SLOTS:
         press(Qt::Key_F12);
         QTRY_COMPARE(payments().size(), 1);
         QCOMPARE(compact(payments().front().body), workedExampleBody);
-        QTRY_COMPARE(shownText(*main), DetailledPaymentPage::paidText);
-        QTRY_COMPARE(main->home().currentPage(), static_cast<QWidget*>(main->home().scaffold()));
+        QTRY_COMPARE(shownText(*m_main), DetailledPaymentPage::paidText);
+        QTRY_COMPARE(m_main->home().currentPage(), static_cast<QWidget*>(m_main->home().scaffold()));
         QVERIFY(payment().unpaidInvoices().empty());
-        QVERIFY(!main->registry.get<ClientController>().client());
+        QVERIFY(!m_main->registry.get<ClientController>().client());
     }
 
     void pickerCyclesWithArrows() {
@@ -240,8 +239,8 @@ private Q_SLOTS:
         press(Qt::Key_Escape);
         for (Qt::Key key : {Qt::Key_F3, Qt::Key_F6, Qt::Key_F9, Qt::Key_F11})
             press(key);
-        QCOMPARE(main->home().currentPage(), static_cast<QWidget*>(page));
-        QVERIFY(backOffice->requestsTo("POST", QStringLiteral("/api/invoices-pending/")).isEmpty());
+        QCOMPARE(m_main->home().currentPage(), static_cast<QWidget*>(page));
+        QVERIFY(m_backOffice->requestsTo("POST", QStringLiteral("/api/invoices-pending/")).isEmpty());
         QVERIFY(paidAmount()->hasFocus());
     }
 
@@ -271,7 +270,7 @@ private Q_SLOTS:
         retype(QStringLiteral("x"));
         QCOMPARE(page->invoicesList()->rows()[0]->messageLabel()->text(), DetailledPaymentController::invalidValueMessage);
         press(Qt::Key_Return);
-        QTRY_COMPARE(shownText(*main), DetailledPaymentController::invalidValueMessage);
+        QTRY_COMPARE(shownText(*m_main), DetailledPaymentController::invalidValueMessage);
         QCOMPARE(payment().valueLeftToDispatch(), QStringLiteral("70"));
         press(Qt::Key_Backspace);
         QCOMPARE(invoiceInput(0)->text(), QStringLiteral("0.00"));
@@ -323,39 +322,39 @@ private Q_SLOTS:
 
     void failedSubmissionIsSentAgainAsItWas() {
         prepareSingleTurn();
-        backOffice->answer("POST", paymentPath, 500, R"({"detail": "Caisse fermée"})");
+        m_backOffice->answer("POST", paymentPath, 500, R"({"detail": "Caisse fermée"})");
         press(Qt::Key_F12);
-        QTRY_COMPARE(shownText(*main), QStringLiteral("Exception: Caisse fermée"));
-        QCOMPARE(main->home().currentPage(), static_cast<QWidget*>(page));
+        QTRY_COMPARE(shownText(*m_main), QStringLiteral("Exception: Caisse fermée"));
+        QCOMPARE(m_main->home().currentPage(), static_cast<QWidget*>(page));
         QCOMPARE(invoiceInput(0)->text(), QStringLiteral("30.00"));
 
-        backOffice->answer("POST", paymentPath, 200, paymentAnswer);
+        m_backOffice->answer("POST", paymentPath, 200, paymentAnswer);
         press(Qt::Key_F12);
         QTRY_COMPARE(payments().size(), 2);
         QCOMPARE(payments()[1].body, payments()[0].body);
         QVERIFY(!payments()[1].header("Idempotency-Key").isEmpty());
         QCOMPARE(compact(payments()[1].body),
                  QStringLiteral(R"({"clientId":7,"paymentLines":[%1]})").arg(line(1, "30.00", "10", "null")));
-        QTRY_COMPARE(main->home().currentPage(), static_cast<QWidget*>(main->home().scaffold()));
+        QTRY_COMPARE(m_main->home().currentPage(), static_cast<QWidget*>(m_main->home().scaffold()));
     }
 
     void f12WhileTheServerWaitsSendsOnce() {
         prepareSingleTurn();
-        backOffice->holdAnswers();
+        m_backOffice->holdAnswers();
         press(Qt::Key_F12);
-        QTRY_COMPARE(backOffice->heldCount(), 1);
+        QTRY_COMPARE(m_backOffice->heldCount(), 1);
         press(Qt::Key_F12);
         press(Qt::Key_F12);
-        backOffice->releaseHeld();
-        QTRY_COMPARE(shownText(*main), DetailledPaymentPage::paidText);
+        m_backOffice->releaseHeld();
+        QTRY_COMPARE(shownText(*m_main), DetailledPaymentPage::paidText);
         QCOMPARE(payments().size(), 1);
     }
 
     void f2LeavesWithoutSending() {
         prepareSingleTurn();
         press(Qt::Key_F2);
-        QTRY_COMPARE(main->home().currentPage(), static_cast<QWidget*>(main->home().scaffold()));
-        QCOMPARE(shownText(*main), DetailledPaymentPage::abandonedText);
+        QTRY_COMPARE(m_main->home().currentPage(), static_cast<QWidget*>(m_main->home().scaffold()));
+        QCOMPARE(shownText(*m_main), DetailledPaymentPage::abandonedText);
         QVERIFY(payments().isEmpty());
         QCOMPARE(payment().invoiceInput(10)->buffer->text(), QStringLiteral("30.00")); // kept until a reset
     }
@@ -389,8 +388,8 @@ private Q_SLOTS:
     }
 
     void pendingInvoiceReachedByKeyboard() {
-        main->registry.get<ClientController>().setInvoicePendingId(31);
-        backOffice->answer("GET", pendingPath, 200, body(pendingJson()));
+        m_main->registry.get<ClientController>().setInvoicePendingId(31);
+        m_backOffice->answer("GET", pendingPath, 200, body(pendingJson()));
         QVERIFY(openPage(Json::array({invoiceJson(10, "FA0010", "50.00", "40.00")})));
         QTRY_VERIFY(page->invoicesList()->pendingRow());
         QVERIFY(giveAmountAndChoose(QStringLiteral("50"), 0, typeInput(0)));

@@ -9,6 +9,7 @@
 #include "components/tables/product_list.h"
 #include "controllers/app_controller.h"
 #include "controllers/client_controller.h"
+#include "components/dialogs/article_needed_dialog.h"
 #include "controllers/focus_controller.h"
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
@@ -204,7 +205,9 @@ private Q_SLOTS:
         screen.press(Qt::Key_Return);
         QTRY_COMPARE(screen.focusedCell(), Cell(0, Name));
         screen.press(Qt::Key_Return);
-        QTRY_COMPARE(screen.focusedCell(), Cell(0, Code));
+        // "Article needed" comes up over the grid (the focus it gives back on closing is the
+        // article search's test).
+        QTRY_VERIFY(qobject_cast<ArticleNeededDialog*>(QApplication::activeModalWidget()));
     }
 
     void theQuantityTakesDigitsUpTo9999_data() {

@@ -16,7 +16,7 @@
 #include "models/invoice.h"
 #include "models/payment.h"
 #include "models/payment_type.h"
-#include "services/snackbar_service.h"
+#include "gui/services/snackbar_service.h"
 #include "ui_kit/theme.h"
 #include "ui_kit/window_keys.h"
 #include "wrappers/action_list_detailled_payment.h"
@@ -155,21 +155,17 @@ void DetailledPaymentPage::_load(std::optional<InvoicePending> pending) {
         payment.setInvoicePending(std::move(pending));
     else if (pendingId == 0)
         payment.setInvoicePending(std::nullopt);
-    try {
-        ApiService api;
-        api.getUnPaidInvoicesByClient(
-            this, clientId(m_registry), [&payment](std::vector<Invoice> invoices) { payment.setUnpaidInvoices(std::move(invoices)); },
-            [](const AppError&) {});
-        api.getPaymentTypes(
-            this, [&payment](std::vector<PaymentType> types) { payment.setPaymentTypes(types); }, [](const AppError&) {});
-        // The record the screen shows is the one settled, whatever was handed over.
-        if (pendingId != 0)
-            api.invoicePendingById(
-                this, pendingId, [&payment](InvoicePending shown) { payment.setInvoicePending(std::move(shown)); },
-                [this](const AppError& error) { SnackBarService::showError(this, error); });
-    } catch (const AppError& error) {
-        SnackBarService::showError(this, error);
-    }
+    auto& api = m_registry.get<ApiService>();
+    api.getUnPaidInvoicesByClient(
+        this, clientId(m_registry), [&payment](std::vector<Invoice> invoices) { payment.setUnpaidInvoices(std::move(invoices)); },
+        [](const AppError&) {});
+    api.getPaymentTypes(
+        this, [&payment](std::vector<PaymentType> types) { payment.setPaymentTypes(types); }, [](const AppError&) {});
+    // The record the screen shows is the one settled, whatever was handed over.
+    if (pendingId != 0)
+        api.invoicePendingById(
+            this, pendingId, [&payment](InvoicePending shown) { payment.setInvoicePending(std::move(shown)); },
+            [this](const AppError& error) { SnackBarService::showError(this, error); });
 }
 
 KeyResult DetailledPaymentPage::handleKey(const QKeyEvent& event) {
@@ -273,18 +269,14 @@ void DetailledPaymentPage::_submit() {
     };
     m_submitting = true;
     app.setLoading(true);
-    try {
-        const auto& payment = m_registry.get<DetailledPaymentController>();
-        ApiService().newPayment(
-            this, payment.paymentDTO(), payment.submissionKey(),
-            [this, finish, &app](const Payment&) {
-                finish();
-                SnackBarService::showSuccess(this, paidText);
-                app.resetInvoice();
-                Q_EMIT closeRequested();
-            },
-            fail);
-    } catch (const AppError& error) {
-        fail(error);
-    }
+    const auto& payment = m_registry.get<DetailledPaymentController>();
+    m_registry.get<ApiService>().newPayment(
+        this, payment.paymentDTO(), payment.submissionKey(),
+        [this, finish, &app](const Payment&) {
+            finish();
+            SnackBarService::showSuccess(this, paidText);
+            app.resetInvoice();
+            Q_EMIT closeRequested();
+        },
+        fail);
 }

@@ -6,7 +6,7 @@
 #include "core/app_error.h"
 #include "core/controller_registry.h"
 #include "core/number_text.h"
-#include "services/snackbar_service.h"
+#include "gui/services/snackbar_service.h"
 #include "ui_kit/bindings.h"
 #include "ui_kit/theme.h"
 

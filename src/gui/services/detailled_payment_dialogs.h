@@ -8,7 +8,7 @@ class ControllerRegistry;
 class DetailledPaymentPage;
 
 // The screens and dialogs of a detailed payment, all opened over the main window
-// (AppController.homeContext). Keeps nothing between calls.
+// (DialogController.mainWindow). Keeps nothing between calls.
 class DetailledPaymentDialogs {
 public:
     explicit DetailledPaymentDialogs(ControllerRegistry& registry) : m_registry(registry) {}
