@@ -6,6 +6,8 @@
 #include "controllers/detailled_payment_focus_controller.h"
 #include "controllers/focus_controller.h"
 #include "controllers/invoice_comment_controller.h"
+#include "controllers/payment_controller.h"
+#include "controllers/payment_focus_controller.h"
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
 
@@ -55,10 +57,11 @@ void AppController::resetInvoice() {
     // A new invoice resets, in this order: ClientController, FocusController, TableController,
     // PaymentController, PaymentFocusController, DetailledPaymentController,
     // DetailledPaymentFocusController, then empties the comment of InvoiceCommentController.
-    // The payment controllers join this list, in that order, when payments come into the program.
     m_registry.get<ClientController>().reset();
     m_registry.get<FocusController>().reset();
     m_registry.get<TableController>().reset();
+    m_registry.get<PaymentController>().reset();
+    m_registry.get<PaymentFocusController>().reset();
     m_registry.get<DetailledPaymentController>().reset();
     m_registry.get<DetailledPaymentFocusController>().reset();
     m_registry.get<InvoiceCommentController>().setComment();

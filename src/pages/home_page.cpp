@@ -4,6 +4,8 @@
 #include "core/controller_registry.h"
 #include "gui/controllers/dialogs_controller.h"
 #include "controllers/vat_controller.h"
+#include "gui/services/invoice_pending_service.h"
+#include "gui/services/payment_dialogs_service.h"
 #include "wrappers/custom_scaffold.h"
 #include "wrappers/new_invoice.h"
 
@@ -37,6 +39,10 @@ HomePage::HomePage(ControllerRegistry& registry, DialogController& dialogs, QWid
     m_tabSwitcher->addWidget(createOrdersTab());
     connect(&tabs, &Observable::changed, m_tabSwitcher,
             [this, &tabs] { m_tabSwitcher->setCurrentIndex(tabs.currentTab().value_or(CustomTabController::invoiceTab)); });
+    // F12 (and its button) saves, then offers the payment choice for the saved pending invoice.
+    registry.get<InvoicePendingService>().setPaymentChoice([&registry](QWidget* context, const InvoicePending& pending) {
+        PaymentDialogsService(registry).showPaymentInvoiceDialog(context, DocumentToPay{.invoice = {}, .pending = pending});
+    });
 
     m_scaffold = new CustomScaffold(registry, dialogs, m_tabSwitcher, this);
     m_pages = new QStackedWidget(this);

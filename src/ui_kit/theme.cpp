@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 namespace Theme {
@@ -162,6 +163,14 @@ void setText(QWidget& widget, int pixelSize, bool bold) {
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     widget.setFont(font);
+}
+
+QPushButton* coloredButton(const QString& text, const QColor& background, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-color: %1; }"
+                                         "QPushButton:focus { border-color: %2; }")
+                              .arg(background.name(), accent().name()));
+    return button;
 }
 
 void apply(QApplication& application) {

@@ -3,6 +3,8 @@
 #include <QColor>
 
 class QApplication;
+class QPushButton;
+class QString;
 class QWidget;
 
 // The look of the whole program: red with white and orange accents, white cards, a
@@ -24,6 +26,10 @@ inline constexpr int titlePixelSize = 20;
 
 // Sets the widget's own text size (pixels) and weight, leaving the rest of its font as it is.
 void setText(QWidget& widget, int pixelSize, bool bold = false);
+
+// A push button with a white label on `background` (red to cancel, green to confirm), its
+// focus frame in the accent colour.
+QPushButton* coloredButton(const QString& text, const QColor& background, QWidget* parent);
 
 // Palette, font and style sheet of the application; call once, before the first window.
 void apply(QApplication& application);

@@ -11,14 +11,6 @@
 
 namespace {
 
-QPushButton* coloredButton(const QString& text, const QColor& background, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-color: %1; }"
-                                         "QPushButton:focus { border-color: %2; }")
-                              .arg(background.name(), Theme::accent().name()));
-    return button;
-}
-
 QLabel* centred(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
@@ -30,8 +22,8 @@ QLabel* centred(const QString& text, QWidget* parent) {
 
 DeleteLineDialog::DeleteLineDialog(const ArticleLine& line, QWidget* parent)
     : QDialog(parent),
-      m_deleteButton(coloredButton(QStringLiteral("Supprimer la ligne"), Theme::error(), this)),
-      m_cancelButton(coloredButton(QStringLiteral("Annuler"), Theme::success(), this)) {
+      m_deleteButton(Theme::coloredButton(QStringLiteral("Supprimer la ligne"), Theme::error(), this)),
+      m_cancelButton(Theme::coloredButton(QStringLiteral("Annuler"), Theme::success(), this)) {
     setWindowTitle(titleText);
     setModal(true);
     resize(ModalDialog::shareOfWindow(parent, 0.5, 0.2));

@@ -1,0 +1,91 @@
+#include "components/inputs/immediate_payment_method.h"
+
+#include "controllers/payment_focus_controller.h"
+#include "core/number_text.h"
+#include "services/payment_service.h"
+#include "ui_kit/bindings.h"
+#include "ui_kit/theme.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+// Up and Down, key-down only, move to the previous or next input; the toolkit never sees them.
+FocusHandle::KeyHandler upDownHandler(PaymentFocusController& focus) {
+    return [&focus](const QKeyEvent& event) {
+        if (event.key() != Qt::Key_Up && event.key() != Qt::Key_Down)
+            return KeyResult::Ignored;
+        if (event.type() == QEvent::KeyPress && !event.isAutoRepeat()) {
+            if (event.key() == Qt::Key_Down)
+                focus.nextFocus();
+            else
+                focus.prevFocus();
+        }
+        return KeyResult::Handled;
+    };
+}
+
+bool isInvalidAmount(const QString& text) { return !text.isEmpty() && !NumberText::tryParseNumber(text); }
+
+} // namespace
+
+ImmediatePaymentMethod::ImmediatePaymentMethod(const std::vector<PaymentTypePtr>& types, PaymentController& payments,
+                                               PaymentFocusController& focus, QWidget* parent)
+    : QWidget(parent), m_payments(payments) {
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnStretch(2, 1);
+    for (const PaymentTypePtr& type : types) {
+        const int line = grid->rowCount();
+        Row row{type, new QCheckBox(this), new QLineEdit(this), new QLabel(type->name.toLower(), this),
+                new QLabel(PaymentService::invalidAmountText, this)};
+        row.used->setFocusPolicy(Qt::ClickFocus);
+        row.amount->setPlaceholderText(QStringLiteral("0.00"));
+        row.amount->setAlignment(Qt::AlignRight);
+        row.amount->setMaximumWidth(220);
+        row.name->setTextFormat(Qt::PlainText);
+        row.invalidAmount->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::error().name()));
+        row.invalidAmount->hide();
+        auto* suffix = new QLabel(QStringLiteral("€"), this);
+        grid->addWidget(row.used, line, 0);
+        auto* input = new QHBoxLayout;
+        input->addWidget(row.amount);
+        input->addWidget(suffix);
+        grid->addLayout(input, line, 1);
+        grid->addWidget(row.name, line, 2);
+        grid->addWidget(row.invalidAmount, line + 1, 1);
+
+        if (TextBuffer* buffer = payments.amountBuffer(type.get()))
+            bindText(*buffer, *row.amount);
+        if (FocusHandle* handle = focus.paymentTypeFocus(type.get())) {
+            handle->setKeyHandler(upDownHandler(focus));
+            bindFocus(*handle, *row.amount);
+        }
+        QLabel* invalidAmount = row.invalidAmount;
+        connect(row.amount, &QLineEdit::textChanged, this, [&payments, type, invalidAmount](const QString& text) {
+            invalidAmount->setVisible(isInvalidAmount(text));
+            payments.addPaymentTypeToUsed(text, type);
+        });
+        connect(row.used, &QCheckBox::clicked, this, [this, &payments, type](bool ticked) {
+            // Only unticking acts; a type is put in use by typing its amount.
+            if (!ticked)
+                payments.removePaymentType(type.get());
+            _followUsedTypes();
+        });
+        m_rows.push_back(row);
+    }
+    connect(&payments, &Observable::changed, this, &ImmediatePaymentMethod::_followUsedTypes);
+    _followUsedTypes();
+}
+
+void ImmediatePaymentMethod::_followUsedTypes() {
+    for (const Row& row : m_rows) {
+        const bool used = m_payments.isUsed(row.type.get());
+        if (row.used->isChecked() != used)
+            row.used->setChecked(used);
+    }
+}

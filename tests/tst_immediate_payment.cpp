@@ -1,0 +1,461 @@
+#include "app/main_app.h"
+#include "components/dialogs/immediate_payment_dialog.h"
+#include "components/dialogs/payment_choice_dialog.h"
+#include "components/inputs/immediate_payment_method.h"
+#include "components/inputs/solde_checkbox.h"
+#include "components/texts/payment_confirmation.h"
+#include "controllers/app_controller.h"
+#include "controllers/client_controller.h"
+#include "controllers/payment_controller.h"
+#include "controllers/table_controller.h"
+#include "gui/services/payment_dialogs_service.h"
+#include "pages/home_page.h"
+#include "support/fake_back_office.h"
+#include "support/key_helpers.h"
+#include "support/main_window_fixture.h"
+#include "support/payment_fixture.h"
+#include "support/test_env.h"
+#include "ui_kit/snack_bar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace PaymentFixture;
+
+namespace {
+
+const QByteArray paymentTypesBody =
+    R"([{"id": 1, "label": "Espèces"}, {"id": 2, "label": "Carte Bancaire"}, {"id": 3, "label": "Chèque"}])";
+
+ImmediatePaymentDialog* openDialog() {
+    return qobject_cast<ImmediatePaymentDialog*>(QApplication::activeModalWidget());
+}
+
+QByteArray paymentBody(const Json& changes = Json::object()) {
+    Json payment = Json{{"id", 300},        {"client_id", 7},   {"code", "RG300"},     {"payment_date", "12/03/2025"},
+                        {"cash", "50.00"},  {"check", nullptr}, {"card", "30.00"},     {"remaining_amount", "0.00"},
+                        {"cash_overflow", "35.00"}};
+    for (const auto& [member, value] : changes.items())
+        payment[member] = value;
+    return body(payment);
+}
+
+} // namespace
+
+class TestImmediatePayment : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeBackOffice> m_backOffice;
+    std::unique_ptr<MainWindow> m_main;
+
+    ControllerRegistry& registry() { return m_main->registry; }
+    PaymentController& payments() { return registry().get<PaymentController>(); }
+
+    static SnackBar& barOf(ImmediatePaymentDialog& dialog) { return *dialog.findChild<SnackBar*>(); }
+    static QString shownIn(ImmediatePaymentDialog& dialog) {
+        const auto& current = barOf(dialog).current();
+        return current ? current->text : QString();
+    }
+    static QLineEdit* amountInput(ImmediatePaymentDialog& dialog, int row) {
+        return dialog.paymentMethods()->rows()[std::size_t(row)].amount;
+    }
+    static int focusedRow(ImmediatePaymentDialog& dialog) {
+        const auto& rows = dialog.paymentMethods()->rows();
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            if (rows[row].amount->hasFocus())
+                return int(row);
+        }
+        return -1;
+    }
+
+    // The dialog opened over the main window for `document`, its types shown and the first
+    // amount input focused.
+    ImmediatePaymentDialog* openFor(const DocumentToPay& document) {
+        PaymentDialogsService(registry()).showImmediatePaymentDialog(&m_main->home(), document);
+        if (!QTest::qWaitFor([] { return openDialog() && openDialog()->paymentMethods(); }))
+            return nullptr;
+        ImmediatePaymentDialog* dialog = openDialog();
+        return QTest::qWaitFor([dialog] { return focusedRow(*dialog) == 0; }) ? dialog : nullptr;
+    }
+    ImmediatePaymentDialog* openForPending(const QString& balance = QStringLiteral("0.00")) {
+        fillInvoiceEntry(registry(), client(false, balance));
+        return openFor(DocumentToPay{.invoice = {}, .pending = InvoicePending::fromJson(pendingJson(41, "45.00"))});
+    }
+
+    void press(ImmediatePaymentDialog& dialog, Qt::Key key) { KeyHelpers::press(dialog, key); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        TestEnv::isolateKeyValueStore();
+        m_backOffice = std::make_unique<FakeBackOffice>();
+    }
+
+    void init() {
+        MainWindowFixture::startAfresh(*m_backOffice);
+        m_backOffice->answer("POST", pendingCreatePath, 201, body(pendingJson(41, QStringLiteral("45.00"))));
+        m_backOffice->answer("GET", paymentTypesPath, 200, paymentTypesBody);
+        m_backOffice->answer("POST", paymentPath, 201, paymentBody());
+        m_main = std::make_unique<MainWindow>();
+        QVERIFY(MainWindowFixture::openWithVatTable(*m_main, *m_backOffice));
+    }
+
+    void cleanup() {
+        m_main.reset();
+        m_backOffice->releaseHeld();
+    }
+
+    // A whole sale from the keyboard: F12 saves, Enter on "Règlement immédiat" opens the
+    // payment, 50 on the card and 30 in cash go out as one payment, in the order they were
+    // typed, the amounts as typed.
+    void twoTypesGoOutAsOnePaymentInFirstUseOrder() {
+        fillInvoiceEntry(registry(), client(false));
+        KeyHelpers::press(m_main->home(), Qt::Key_F12);
+        QTRY_VERIFY(qobject_cast<PaymentChoiceDialog*>(QApplication::activeModalWidget()));
+        auto* choice = qobject_cast<PaymentChoiceDialog*>(QApplication::activeModalWidget());
+        QTRY_VERIFY(choice->immediateButton()->hasFocus());
+        KeyHelpers::press(*choice, Qt::Key_Return);
+        QTRY_VERIFY(openDialog() && openDialog()->paymentMethods());
+        ImmediatePaymentDialog& dialog = *openDialog();
+        QTRY_COMPARE(focusedRow(dialog), 0);
+        QCOMPARE(dialog.amountDueLabel()->text(), QStringLiteral("45.00 €"));
+
+        press(dialog, Qt::Key_Down);
+        QTRY_COMPARE(focusedRow(dialog), 1);
+        KeyHelpers::typeText(dialog, QStringLiteral("50.00"));
+        press(dialog, Qt::Key_Up);
+        QTRY_COMPARE(focusedRow(dialog), 0);
+        KeyHelpers::typeText(dialog, QStringLiteral("30"));
+        QVERIFY(dialog.paymentMethods()->rows()[0].used->isChecked());
+        QVERIFY(dialog.paymentMethods()->rows()[1].used->isChecked());
+        QVERIFY(!dialog.paymentMethods()->rows()[2].used->isChecked());
+        press(dialog, Qt::Key_F12);
+
+        QTRY_VERIFY(dialog.findChild<PaymentConfirmation*>()->isVisible());
+        const QList<RecordedRequest> sent = m_backOffice->requestsTo("POST", paymentPath);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.front().body,
+                 QByteArray(R"({"clientId":7,"paymentLines":[)"
+                            R"({"invoicePendingId":41,"invoiceId":null,"payment_method_id":2,"payment_amount":"50.00"},)"
+                            R"({"invoicePendingId":41,"invoiceId":null,"payment_method_id":1,"payment_amount":"30"}]})"));
+        QVERIFY(!registry().get<AppController>().loading());
+    }
+
+    // The rows in the server's order with the names in lower case; Up and Down do not wrap.
+    void rowsAndTheirKeys() {
+        ImmediatePaymentDialog* dialog = openForPending();
+        QVERIFY(dialog);
+        QStringList names;
+        for (const ImmediatePaymentMethod::Row& row : dialog->paymentMethods()->rows())
+            names << row.name->text();
+        QCOMPARE(names, (QStringList{QStringLiteral("espèces"), QStringLiteral("carte bancaire"),
+                                     QStringLiteral("chèque")}));
+        QCOMPARE(amountInput(*dialog, 0)->placeholderText(), QStringLiteral("0.00"));
+        QCOMPARE(dialog->submitButton()->text(), QStringLiteral("Valider Paiement (F12)"));
+        QVERIFY(dialog->maxAmountButton()->isVisible());
+        press(*dialog, Qt::Key_Up);
+        QCOMPARE(focusedRow(*dialog), 0);
+        for (int step = 0; step < 3; ++step)
+            press(*dialog, Qt::Key_Down);
+        QTRY_COMPARE(focusedRow(*dialog), 2);
+    }
+
+    void theChecksRunInTheirOrder_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("erased");
+        QTest::addColumn<bool>("withClient");
+        QTest::addColumn<bool>("withDocument");
+        QTest::addColumn<QString>("message");
+        const QString chooseType = QStringLiteral("Exception: Veuillez choisir un mode de paiement !");
+        const QString validAmount = QStringLiteral("Exception: Veuillez saisir un montant valide !");
+        QTest::newRow("nothing typed") << QString() << false << true << true << chooseType;
+        QTest::newRow("nothing typed, no client, no invoice") << QString() << false << false << false << chooseType;
+        // Typed key by key, "12" already put the type in use.
+        QTest::newRow("decimal comma") << QStringLiteral("12,50") << false << true << true << validAmount;
+        QTest::newRow("never a number") << QStringLiteral(",50") << false << true << true << chooseType;
+        QTest::newRow("typed then erased") << QStringLiteral("5") << true << true << true << validAmount;
+        QTest::newRow("zero") << QStringLiteral("0") << false << false << false << validAmount;
+        QTest::newRow("negative") << QStringLiteral("-3") << false << true << true << validAmount;
+        QTest::newRow("no client") << QStringLiteral("10") << false << false << false
+                                   << QStringLiteral("Exception: Veuillez sélectionner un client !");
+        QTest::newRow("no invoice") << QStringLiteral("10") << false << true << false
+                                    << QStringLiteral("Exception: Veuillez choisir une facture !");
+    }
+    void theChecksRunInTheirOrder() {
+        QFETCH(QString, typed);
+        QFETCH(bool, erased);
+        QFETCH(bool, withClient);
+        QFETCH(bool, withDocument);
+        QFETCH(QString, message);
+        if (withClient)
+            registry().get<ClientController>().selectClient(client(false));
+        DocumentToPay document;
+        if (withDocument)
+            document.pending = InvoicePending::fromJson(pendingJson(41, QStringLiteral("45.00")));
+        ImmediatePaymentDialog* dialog = openFor(document);
+        QVERIFY(dialog);
+        KeyHelpers::typeText(*dialog, typed);
+        if (erased) {
+            for (int key = 0; key < typed.size(); ++key)
+                press(*dialog, Qt::Key_Backspace);
+        }
+        press(*dialog, Qt::Key_F12);
+        QTRY_COMPARE(shownIn(*dialog), message);
+        QCOMPARE(barOf(*dialog).current()->kind, SnackBar::Kind::Error);
+        QVERIFY(m_backOffice->requestsTo("POST", paymentPath).isEmpty());
+        QVERIFY(!registry().get<AppController>().loading());
+        QCOMPARE(openDialog(), dialog);
+        QCOMPARE(amountInput(*dialog, 0)->text(), erased ? QString() : typed);
+    }
+
+    // An amount that is not a number says so under its input, until it is one.
+    void anAmountThatIsNotANumberIsShownAsSuch() {
+        ImmediatePaymentDialog* dialog = openForPending();
+        QVERIFY(dialog);
+        QLabel* notice = dialog->paymentMethods()->rows()[0].invalidAmount;
+        KeyHelpers::typeText(*dialog, QStringLiteral(",5"));
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("Veuillez saisir un montant valide !"));
+        QVERIFY(payments().usedPaymentTypes().empty());
+        press(*dialog, Qt::Key_Backspace);
+        press(*dialog, Qt::Key_Backspace);
+        KeyHelpers::typeText(*dialog, QStringLiteral("12.5"));
+        QVERIFY(!notice->isVisible());
+        QCOMPARE(payments().usedPaymentTypes().size(), std::size_t(1));
+    }
+
+    // F4 gives the whole amount due to the focused type only; with no input focused it does
+    // nothing. Unticking takes a type out of use and empties it.
+    void f4GivesTheWholeAmountToTheFocusedType() {
+        ImmediatePaymentDialog* dialog = openForPending();
+        QVERIFY(dialog);
+        KeyHelpers::typeText(*dialog, QStringLiteral("10"));
+        press(*dialog, Qt::Key_Down);
+        QTRY_COMPARE(focusedRow(*dialog), 1);
+        press(*dialog, Qt::Key_F4);
+        QCOMPARE(amountInput(*dialog, 1)->text(), QStringLiteral("45.00"));
+        QCOMPARE(amountInput(*dialog, 0)->text(), QStringLiteral("10"));
+        QCOMPARE(payments().usedPaymentTypes().size(), std::size_t(2));
+
+        amountInput(*dialog, 1)->clearFocus();
+        QTRY_COMPARE(focusedRow(*dialog), -1);
+        press(*dialog, Qt::Key_F4);
+        QCOMPARE(amountInput(*dialog, 2)->text(), QString());
+        QCOMPARE(amountInput(*dialog, 0)->text(), QStringLiteral("10"));
+
+        dialog->paymentMethods()->rows()[0].used->click();
+        QCOMPARE(amountInput(*dialog, 0)->text(), QString());
+        QCOMPARE(payments().usedPaymentTypes().size(), std::size_t(1));
+        QVERIFY(!dialog->paymentMethods()->rows()[0].used->isChecked());
+    }
+
+    void theConfirmationShowsWhatTheServerRecorded_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("cashToHandBack");
+        QTest::newRow("no cash to hand back")
+            << paymentBody({{"cash_overflow", "0.00"}}) << QStringLiteral("80.0 €") << true;
+        QTest::newRow("negative overflow") << paymentBody({{"cash_overflow", "-5.00"}}) << QStringLiteral("80.0 €")
+                                           << false;
+        QTest::newRow("blank inside an amount")
+            << paymentBody({{"cash", "1 000.00"}, {"card", "20"}}) << QStringLiteral("1020.0 €") << true;
+    }
+    void theConfirmationShowsWhatTheServerRecorded() {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, amount);
+        QFETCH(bool, cashToHandBack);
+        m_backOffice->answer("POST", paymentPath, 201, answer);
+        ImmediatePaymentDialog* dialog = openForPending();
+        QVERIFY(dialog);
+        auto* confirmation = dialog->findChild<PaymentConfirmation*>();
+        QVERIFY(!confirmation->isVisible());
+        KeyHelpers::typeText(*dialog, QStringLiteral("80"));
+        dialog->submitButton()->click();
+        QTRY_VERIFY(confirmation->isVisible());
+        QCOMPARE(confirmation->amountLabel()->text(), amount);
+        QCOMPARE(confirmation->dateLabel()->text(), QStringLiteral("le 12/03/2025"));
+        QCOMPARE(confirmation->cashOverflowRow()->isVisible(), cashToHandBack);
+        if (cashToHandBack)
+            QVERIFY(confirmation->cashOverflowLabel()->text().endsWith(QStringLiteral(" €")));
+        QCOMPARE(dialog->submitButton()->text(), QStringLiteral("Fermer (F12)"));
+        QVERIFY(!dialog->maxAmountButton()->isVisible());
+    }
+
+    // While the payment waits for the server, F12, the green button and Escape do nothing: one
+    // payment goes out.
+    void aPaymentWaitingSendsNothingMore() {
+        ImmediatePaymentDialog* dialog = openForPending();
+        QVERIFY(dialog);
+        KeyHelpers::typeText(*dialog, QStringLiteral("45"));
+        m_backOffice->holdAnswers();
+        press(*dialog, Qt::Key_F12);
+        QTRY_COMPARE(m_backOffice->heldCount(), 1);
+        press(*dialog, Qt::Key_F12);
+        press(*dialog, Qt::Key_F12);
+        dialog->submitButton()->click();
+        press(*dialog, Qt::Key_Escape);
+        press(*dialog, Qt::Key_F1);
+        QVERIFY(!dialog->submitButton()->isEnabled());
+        QCOMPARE(openDialog(), dialog);
+        QVERIFY(registry().get<AppController>().loading());
+        m_backOffice->releaseHeld();
+        QTRY_VERIFY(dialog->findChild<PaymentConfirmation*>()->isVisible());
+        QCOMPARE(m_backOffice->requestsTo("POST", paymentPath).size(), 1);
+        QVERIFY(dialog->submitButton()->isEnabled());
+        QVERIFY(registry().get<ClientController>().client());
+    }
+
+    // A refused payment keeps what was typed; the cashier submits again.
+    void aServerFailureKeepsTheAmounts() {
+        m_backOffice->answer("POST", paymentPath, 500, R"({"detail": "Paiement refusé"})");
+        ImmediatePaymentDialog* dialog = openForPending();
+        QVERIFY(dialog);
+        KeyHelpers::typeText(*dialog, QStringLiteral("45"));
+        press(*dialog, Qt::Key_F12);
+        QTRY_COMPARE(shownIn(*dialog), QStringLiteral("Exception: Paiement refusé"));
+        QCOMPARE(amountInput(*dialog, 0)->text(), QStringLiteral("45"));
+        QCOMPARE(payments().usedPaymentTypes().size(), std::size_t(1));
+        QVERIFY(!payments().paymentConfirmation());
+        QVERIFY(!registry().get<AppController>().loading());
+        QCOMPARE(openDialog(), dialog);
+
+        m_backOffice->answer("POST", paymentPath, 201, paymentBody());
+        press(*dialog, Qt::Key_F12);
+        QTRY_VERIFY(payments().paymentConfirmation());
+        QCOMPARE(m_backOffice->requestsTo("POST", paymentPath).size(), 2);
+    }
+
+    // F1 and "Annuler (F1)" quit at any time, F12 once the payment is confirmed: the invoice
+    // entry starts afresh and the next payment starts with nothing in use.
+    void quittingStartsANewInvoice_data() {
+        QTest::addColumn<bool>("paidFirst");
+        QTest::addColumn<bool>("withButton");
+        QTest::newRow("F1") << false << false;
+        QTest::newRow("Annuler (F1)") << false << true;
+        QTest::newRow("F1 after the payment") << true << false;
+    }
+    void quittingStartsANewInvoice() {
+        QFETCH(bool, paidFirst);
+        QFETCH(bool, withButton);
+        ImmediatePaymentDialog* dialog = openForPending();
+        QVERIFY(dialog);
+        KeyHelpers::typeText(*dialog, QStringLiteral("45"));
+        if (paidFirst) {
+            press(*dialog, Qt::Key_F12);
+            QTRY_VERIFY(payments().paymentConfirmation());
+        }
+        if (withButton)
+            dialog->cancelButton()->click();
+        else
+            press(*dialog, Qt::Key_F1);
+        QTRY_VERIFY(!openDialog());
+        QVERIFY(!registry().get<ClientController>().client());
+        QVERIFY(registry().get<TableController>().lines().empty());
+        QVERIFY(payments().usedPaymentTypes().empty());
+        QVERIFY(!payments().paymentConfirmation());
+    }
+
+    void f12AfterTheConfirmationQuits() {
+        ImmediatePaymentDialog* dialog = openForPending();
+        QVERIFY(dialog);
+        KeyHelpers::typeText(*dialog, QStringLiteral("45"));
+        press(*dialog, Qt::Key_F12);
+        QTRY_VERIFY(payments().paymentConfirmation());
+        press(*dialog, Qt::Key_F12);
+        QTRY_VERIFY(!openDialog());
+        QVERIFY(!registry().get<ClientController>().client());
+        QCOMPARE(m_backOffice->requestsTo("POST", paymentPath).size(), 1);
+    }
+
+    // Escape only closes: the invoice entry and what was typed stay.
+    void escapeClosesWithoutANewInvoice() {
+        ImmediatePaymentDialog* dialog = openForPending();
+        QVERIFY(dialog);
+        KeyHelpers::typeText(*dialog, QStringLiteral("45"));
+        press(*dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!openDialog());
+        QVERIFY(registry().get<ClientController>().client());
+        QCOMPARE(payments().usedPaymentTypes().size(), std::size_t(1));
+    }
+
+    void theBalanceCheckbox_data() {
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<bool>("usable");
+        QTest::addColumn<QString>("ticked");
+        QTest::addColumn<QString>("unticked");
+        QTest::newRow("more than due") << QStringLiteral("100") << true << QStringLiteral("( 55.0 € )")
+                                       << QStringLiteral("( 100.0 € )");
+        QTest::newRow("less than due") << QStringLiteral("20") << true << QStringLiteral("( 0.0 € )")
+                                       << QStringLiteral("( 20.0 € )");
+        QTest::newRow("nothing") << QStringLiteral("0") << false << QString() << QStringLiteral("( 0.0 € )");
+        QTest::newRow("debt") << QStringLiteral("-12.5") << false << QString() << QStringLiteral("( -12.5 € )");
+    }
+    void theBalanceCheckbox() {
+        QFETCH(QString, balance);
+        QFETCH(bool, usable);
+        QFETCH(QString, ticked);
+        QFETCH(QString, unticked);
+        ImmediatePaymentDialog* dialog = openForPending(balance);
+        QVERIFY(dialog);
+        auto* solde = dialog->findChild<SoldeCheckbox*>();
+        QCOMPARE(solde->checkbox()->text(), QStringLiteral("Utiliser solde ? "));
+        QCOMPARE(solde->soldeLeftLabel()->text(), unticked);
+        QCOMPARE(solde->checkbox()->isEnabled(), usable);
+        if (!usable)
+            return;
+        solde->checkbox()->click();
+        QVERIFY(payments().useSolde());
+        QCOMPARE(solde->soldeLeftLabel()->text(), ticked);
+        solde->checkbox()->click();
+        QVERIFY(!payments().useSolde());
+        QCOMPARE(solde->soldeLeftLabel()->text(), unticked);
+    }
+
+    void paymentTypesThatCannotBeShown_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("server failure") << 500 << QByteArray(R"({"detail": "Base indisponible"})")
+                                        << QStringLiteral("Exception: Base indisponible") << false;
+        QTest::newRow("empty list") << 200 << QByteArray("[]") << QString() << true;
+    }
+    void paymentTypesThatCannotBeShown() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, message);
+        QFETCH(bool, notice);
+        m_backOffice->answer("GET", paymentTypesPath, status, answer);
+        fillInvoiceEntry(registry(), client(false));
+        PaymentDialogsService(registry()).showImmediatePaymentDialog(
+            &m_main->home(), DocumentToPay{.invoice = {}, .pending = InvoicePending::fromJson(pendingJson(41, "45.00"))});
+        QTRY_VERIFY(openDialog());
+        ImmediatePaymentDialog& dialog = *openDialog();
+        QTRY_VERIFY(!dialog.isLoadingPaymentTypes());
+        QTRY_COMPARE(shownIn(dialog), message);
+        QCOMPARE(dialog.emptyListNotice()->isVisible(), notice);
+        QVERIFY(!dialog.paymentMethods());
+    }
+
+    // The amount due of an unpaid invoice is what remains on it.
+    void anUnpaidInvoiceShowsWhatRemainsDue() {
+        registry().get<ClientController>().selectClient(client(false));
+        ImmediatePaymentDialog* dialog = openFor(DocumentToPay{.invoice = invoice(12, "FA001", "20.50"), .pending = {}});
+        QVERIFY(dialog);
+        QCOMPARE(dialog->amountDueLabel()->text(), QStringLiteral("20.50 €"));
+        press(*dialog, Qt::Key_F4);
+        press(*dialog, Qt::Key_F12);
+        QTRY_COMPARE(m_backOffice->requestsTo("POST", paymentPath).size(), 1);
+        QCOMPARE(m_backOffice->requestsTo("POST", paymentPath).front().body,
+                 QByteArray(R"({"clientId":7,"paymentLines":[)"
+                            R"({"invoicePendingId":null,"invoiceId":12,"payment_method_id":1,"payment_amount":"20.50"}]})"));
+    }
+};
+
+QTEST_MAIN(TestImmediatePayment)
+#include "tst_immediate_payment.moc"
