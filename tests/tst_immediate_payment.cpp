@@ -327,7 +327,11 @@ private Q_SLOTS:
         m_backOffice->answer("POST", paymentPath, 201, paymentBody());
         press(*dialog, Qt::Key_F12);
         QTRY_VERIFY(payments().paymentConfirmation());
-        QCOMPARE(m_backOffice->requestsTo("POST", paymentPath).size(), 2);
+        const QList<RecordedRequest> sent = m_backOffice->requestsTo("POST", paymentPath);
+        QCOMPARE(sent.size(), 2);
+        // The server answered the first one: the second is another action for it.
+        QVERIFY(!sent[0].header("Idempotency-Key").isEmpty());
+        QVERIFY(sent[0].header("Idempotency-Key") != sent[1].header("Idempotency-Key"));
     }
 
     // F1 and "Annuler (F1)" quit at any time, F12 once the payment is confirmed: the invoice

@@ -98,6 +98,8 @@ void PaymentController::reset() {
     m_amountBuffers.clear();
     m_paymentConfirmation.reset();
     m_paymentInFlight = false;
+    paymentKey.renew();
+    delayedPaymentKey.renew();
     m_useSolde = false;
     m_solde = 0;
     m_soldeLeft = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/submission_key.h"
 #include "core/observable.h"
 #include "core/text_buffer.h"
 #include "models/payment.h"
@@ -44,6 +45,11 @@ public:
 
     const std::optional<Payment>& paymentConfirmation() const { return m_paymentConfirmation; }
     void setPaymentConfirmation(Payment payment);
+
+    // The payment being taken, and the later payment of a pending invoice: a retry after a lost
+    // answer is the same action for the server. A new invoice starts new ones.
+    SubmissionKey paymentKey;
+    SubmissionKey delayedPaymentKey;
 
     // True from the moment a payment is sent until its answer: nothing else may be sent meanwhile.
     bool paymentInFlight() const { return m_paymentInFlight; }

@@ -72,7 +72,7 @@ void PaymentService::submitImmediatePayment(QObject* context, const DocumentToPa
     payments.setPaymentInFlight(true);
     try {
         ApiService().newPayment(
-            &payments, payment,
+            &payments, payment, payments.paymentKey,
             [answered, asker, onDone](Payment confirmed) {
                 answered();
                 if (asker)

@@ -5,6 +5,7 @@
 #include "components/dialogs/payment_choice_dialog.h"
 #include "controllers/app_controller.h"
 #include "controllers/client_controller.h"
+#include "controllers/payment_controller.h"
 #include "controllers/payment_focus_controller.h"
 #include "core/controller_registry.h"
 #include "services/snackbar_service.h"
@@ -117,7 +118,7 @@ void PaymentDialogsService::_handleDelayedInvoicePending(PaymentChoiceDialog& ch
     app.setLoading(true);
     try {
         ApiService().invoiceFromInvoicePending(
-            &choice, pending.id,
+            &choice, pending.id, m_registry.get<PaymentController>().delayedPaymentKey,
             [&app, screen, waiting](const Invoice& invoice) {
                 app.setLoading(false);
                 waiting->setWaiting(false);
