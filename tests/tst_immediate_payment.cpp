@@ -10,11 +10,10 @@
 #include "controllers/table_controller.h"
 #include "gui/services/payment_dialogs_service.h"
 #include "pages/home_page.h"
+#include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
-#include "support/main_window_fixture.h"
 #include "support/payment_fixture.h"
-#include "support/test_env.h"
 #include "ui_kit/snack_bar.h"
 
 #include <QApplication>
@@ -48,11 +47,17 @@ QByteArray paymentBody(const Json& changes = Json::object()) {
 
 } // namespace
 
-class TestImmediatePayment : public QObject {
+class TestImmediatePayment : public MainWindowTest {
     Q_OBJECT
+public:
+    TestImmediatePayment() : MainWindowTest(Start::InvoiceEntry) {}
 
-    std::unique_ptr<FakeBackOffice> m_backOffice;
-    std::unique_ptr<MainWindow> m_main;
+private:
+    void scriptBackOffice() override {
+        m_backOffice->answer("POST", pendingCreatePath, 201, body(pendingJson(41, QStringLiteral("45.00"))));
+        m_backOffice->answer("GET", paymentTypesPath, 200, paymentTypesBody);
+        m_backOffice->answer("POST", paymentPath, 201, paymentBody());
+    }
 
     ControllerRegistry& registry() { return m_main->registry; }
     PaymentController& payments() { return registry().get<PaymentController>(); }
@@ -91,25 +96,6 @@ class TestImmediatePayment : public QObject {
     void press(ImmediatePaymentDialog& dialog, Qt::Key key) { KeyHelpers::press(dialog, key); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        TestEnv::isolateKeyValueStore();
-        m_backOffice = std::make_unique<FakeBackOffice>();
-    }
-
-    void init() {
-        MainWindowFixture::startAfresh(*m_backOffice);
-        m_backOffice->answer("POST", pendingCreatePath, 201, body(pendingJson(41, QStringLiteral("45.00"))));
-        m_backOffice->answer("GET", paymentTypesPath, 200, paymentTypesBody);
-        m_backOffice->answer("POST", paymentPath, 201, paymentBody());
-        m_main = std::make_unique<MainWindow>();
-        QVERIFY(MainWindowFixture::openWithVatTable(*m_main, *m_backOffice));
-    }
-
-    void cleanup() {
-        m_main.reset();
-        m_backOffice->releaseHeld();
-    }
-
     // A whole sale from the keyboard: F12 saves, Enter on "Règlement immédiat" opens the
     // payment, 50 on the card and 30 in cash go out as one payment, in the order they were
     // typed, the amounts as typed.

@@ -2,14 +2,15 @@
 #include "components/dialogs/payment_choice_dialog.h"
 #include "controllers/app_controller.h"
 #include "controllers/client_controller.h"
+#include "controllers/detailled_payment_controller.h"
 #include "controllers/table_controller.h"
 #include "gui/services/payment_dialogs_service.h"
+#include "pages/detailled_payment_page.h"
 #include "pages/home_page.h"
+#include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
-#include "support/main_window_fixture.h"
 #include "support/payment_fixture.h"
-#include "support/test_env.h"
 #include "ui_kit/snack_bar.h"
 
 #include <QApplication>
@@ -35,11 +36,15 @@ QString focusedText() {
 
 } // namespace
 
-class TestPaymentChoice : public QObject {
+class TestPaymentChoice : public MainWindowTest {
     Q_OBJECT
+public:
+    TestPaymentChoice() : MainWindowTest(Start::InvoiceEntry) {}
 
-    std::unique_ptr<FakeBackOffice> m_backOffice;
-    std::unique_ptr<MainWindow> m_main;
+private:
+    void scriptBackOffice() override {
+        m_backOffice->answer("POST", pendingCreatePath, 201, body(pendingJson(41, QStringLiteral("45.00"))));
+    }
 
     ControllerRegistry& registry() { return m_main->registry; }
     SnackBar& bar() { return *m_main->window.snackBar(); }
@@ -68,23 +73,6 @@ class TestPaymentChoice : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        TestEnv::isolateKeyValueStore();
-        m_backOffice = std::make_unique<FakeBackOffice>();
-    }
-
-    void init() {
-        MainWindowFixture::startAfresh(*m_backOffice);
-        m_backOffice->answer("POST", pendingCreatePath, 201, body(pendingJson(41, QStringLiteral("45.00"))));
-        m_main = std::make_unique<MainWindow>();
-        QVERIFY(MainWindowFixture::openWithVatTable(*m_main, *m_backOffice));
-    }
-
-    void cleanup() {
-        m_main.reset();
-        m_backOffice->releaseHeld();
-    }
-
     void theChoiceOffersLaterPaymentOnlyWithCredit_data() {
         QTest::addColumn<bool>("allowedCredit");
         QTest::addColumn<QString>("title");
@@ -175,6 +163,21 @@ private Q_SLOTS:
         QVERIFY(registry().get<ClientController>().client());
         QCOMPARE(registry().get<TableController>().lines().size(), lineCount);
         QVERIFY(m_backOffice->requests().isEmpty());
+    }
+
+    // "Règlement détaillé" leaves the choice for the detailed payment screen of the pending
+    // invoice just saved, stacked over the main window.
+    void detailedPaymentOpensItsScreenForThePendingInvoice() {
+        PaymentChoiceDialog* choice = saveAndChoose(true);
+        QVERIFY(choice);
+        KeyHelpers::press(*choice, Qt::Key_Right);
+        QTRY_COMPARE(focusedText(), detailled);
+        KeyHelpers::press(*choice, Qt::Key_Return);
+        QTRY_VERIFY(!openChoice());
+        QTRY_VERIFY(qobject_cast<DetailledPaymentPage*>(m_main->home().currentPage()));
+        const auto& pending = registry().get<DetailledPaymentController>().invoicePending();
+        QVERIFY(pending);
+        QCOMPARE(pending->id, 41);
     }
 
     void laterPaymentTurnsThePendingInvoiceIntoAnInvoice() {

@@ -9,21 +9,17 @@
 void PaymentService::loadPaymentTypes(QObject* context, ApiDone<std::vector<PaymentTypePtr>> onDone,
                                       ApiFailure onFailed) const {
     ControllerRegistry* registry = &m_registry;
-    try {
-        ApiService().getPaymentTypes(
-            context,
-            [registry, onDone = std::move(onDone)](std::vector<PaymentType> received) {
-                std::vector<PaymentTypePtr> types;
-                for (PaymentType& type : received)
-                    types.push_back(std::make_shared<const PaymentType>(std::move(type)));
-                registry->get<PaymentController>().setPaymentTypes(types);
-                registry->get<PaymentFocusController>().setPaymentTypes(types);
-                onDone(types);
-            },
-            onFailed);
-    } catch (const AppError& error) {
-        onFailed(error);
-    }
+    m_registry.get<ApiService>().getPaymentTypes(
+        context,
+        [registry, onDone = std::move(onDone)](std::vector<PaymentType> received) {
+            std::vector<PaymentTypePtr> types;
+            for (PaymentType& type : received)
+                types.push_back(std::make_shared<const PaymentType>(std::move(type)));
+            registry->get<PaymentController>().setPaymentTypes(types);
+            registry->get<PaymentFocusController>().setPaymentTypes(types);
+            onDone(types);
+        },
+        std::move(onFailed));
 }
 
 PaymentDTO PaymentService::_paymentFor(const DocumentToPay& document) const {
@@ -70,21 +66,16 @@ void PaymentService::submitImmediatePayment(QObject* context, const DocumentToPa
     const QPointer<QObject> asker = context;
     const auto answered = [&payments] { payments.setPaymentInFlight(false); };
     payments.setPaymentInFlight(true);
-    try {
-        ApiService().newPayment(
-            &payments, payment, payments.paymentKey,
-            [answered, asker, onDone](Payment confirmed) {
-                answered();
-                if (asker)
-                    onDone(std::move(confirmed));
-            },
-            [answered, asker, onFailed](const AppError& error) {
-                answered();
-                if (asker)
-                    onFailed(error);
-            });
-    } catch (const AppError& error) {
-        answered();
-        onFailed(error);
-    }
+    m_registry.get<ApiService>().newPayment(
+        &payments, payment, payments.paymentKey,
+        [answered, asker, onDone](Payment confirmed) {
+            answered();
+            if (asker)
+                onDone(std::move(confirmed));
+        },
+        [answered, asker, onFailed](const AppError& error) {
+            answered();
+            if (asker)
+                onFailed(error);
+        });
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTest>
 
 void BackOfficeTest::initTestCase() {
@@ -17,9 +18,14 @@ void BackOfficeTest::init() {
 }
 
 void BackOfficeTest::cleanup() {
+    // A dialog opened over another dialog is a top-level widget of its own and goes with its
+    // parent: each is deleted only if still there.
+    QList<QPointer<QDialog>> dialogs;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qobject_cast<QDialog*>(widget))
-            delete widget;
+        if (auto* dialog = qobject_cast<QDialog*>(widget))
+            dialogs.append(dialog);
+    for (const QPointer<QDialog>& dialog : dialogs)
+        delete dialog.data();
     m_backOffice->releaseHeld();
 }
 

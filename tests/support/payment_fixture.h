@@ -8,7 +8,7 @@
 #include "models/client.h"
 #include "models/invoice.h"
 #include "models/invoice_pending.h"
-#include "services/table_service.h"
+#include "gui/services/table_service.h"
 
 #include <QByteArray>
 #include <QString>

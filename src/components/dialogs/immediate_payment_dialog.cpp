@@ -10,7 +10,7 @@
 #include "core/controller_registry.h"
 #include "core/number_text.h"
 #include "services/payment_service.h"
-#include "services/snackbar_service.h"
+#include "gui/services/snackbar_service.h"
 #include "ui_kit/modal_dialog.h"
 #include "ui_kit/snack_bar.h"
 #include "ui_kit/theme.h"

@@ -8,7 +8,9 @@
 #include "controllers/payment_controller.h"
 #include "controllers/payment_focus_controller.h"
 #include "core/controller_registry.h"
-#include "services/snackbar_service.h"
+#include "gui/controllers/dialogs_controller.h"
+#include "gui/services/detailled_payment_dialogs.h"
+#include "gui/services/snackbar_service.h"
 #include "ui_kit/modal_dialog.h"
 
 #include <QKeyEvent>
@@ -55,9 +57,8 @@ PaymentChoiceDialog* PaymentDialogsService::showPaymentInvoiceDialog(QWidget* co
         PaymentDialogsService(*registry).showImmediatePaymentDialog(context, document);
     });
     QObject::connect(choice->detailledButton(), &QPushButton::clicked, choice, [registry, choice, document] {
-        const QPointer<QWidget> context = choice->parentWidget();
         choice->accept();
-        PaymentDialogsService(*registry).showDetailledPaymentDialog(context, document.pending);
+        DetailledPaymentDialogs(*registry).showDetailledPaymentDialog(document.pending);
     });
     if (QPushButton* delayed = choice->delayedButton()) {
         QObject::connect(delayed, &QPushButton::clicked, choice, [registry, choice, document] {
@@ -72,11 +73,6 @@ void PaymentDialogsService::showImmediatePaymentDialog(QWidget* context, const D
     ModalDialog::open(*new ImmediatePaymentDialog(m_registry, document, _mainWindowOr(context)));
 }
 
-void PaymentDialogsService::showDetailledPaymentDialog(QWidget* context,
-                                                       const std::optional<InvoicePending>& pending) const {
-    Q_UNUSED(pending);
-    SnackBarService::showNotice(_mainWindowOr(context), QStringLiteral("Règlement détaillé indisponible"));
-}
 
 void PaymentDialogsService::_delayedPayment(PaymentChoiceDialog& choice, const DocumentToPay& document) const {
     if (choice.isWaiting())
@@ -116,21 +112,17 @@ void PaymentDialogsService::_handleDelayedInvoicePending(PaymentChoiceDialog& ch
     };
     choice.setWaiting(true);
     app.setLoading(true);
-    try {
-        ApiService().invoiceFromInvoicePending(
-            &choice, pending.id, m_registry.get<PaymentController>().delayedPaymentKey,
-            [&app, screen, waiting](const Invoice& invoice) {
-                app.setLoading(false);
-                waiting->setWaiting(false);
-                SnackBarService::showSuccess(screen, QStringLiteral("Facture n°") + invoice.number
-                                                         + QStringLiteral(" cr\u00e9\u00e9e"));
-                app.resetInvoice();
-                waiting->accept();
-            },
-            fail);
-    } catch (const AppError& error) {
-        fail(error);
-    }
+    m_registry.get<ApiService>().invoiceFromInvoicePending(
+        &choice, pending.id, m_registry.get<PaymentController>().delayedPaymentKey,
+        [&app, screen, waiting](const Invoice& invoice) {
+            app.setLoading(false);
+            waiting->setWaiting(false);
+            SnackBarService::showSuccess(screen, QStringLiteral("Facture n°") + invoice.number
+                                                     + QStringLiteral(" cr\u00e9\u00e9e"));
+            app.resetInvoice();
+            waiting->accept();
+        },
+        fail);
 }
 
 FocusHandle::KeyHandler PaymentDialogsService::_immediatePaymentEvent() const {
@@ -147,6 +139,6 @@ FocusHandle::KeyHandler PaymentDialogsService::_delayedPaymentEvent() const {
 }
 
 QWidget* PaymentDialogsService::_mainWindowOr(QWidget* context) const {
-    QWidget* home = m_registry.get<AppController>().homeContext();
+    QWidget* home = m_registry.get<DialogController>().mainWindow();
     return home ? home : context;
 }

@@ -26,9 +26,6 @@ public:
 
     // Opens the immediate payment dialog over the main window.
     void showImmediatePaymentDialog(QWidget* context, const DocumentToPay& document) const;
-    // Opens the detailed payment screen over the main window for the pending invoice, when
-    // there is one.
-    void showDetailledPaymentDialog(QWidget* context, const std::optional<InvoicePending>& pending) const;
 
     // Later payment of an unpaid invoice: it simply stays unpaid; no request.
     void _handleDelayedInvoice(PaymentChoiceDialog& choice, const Invoice& invoice) const;
