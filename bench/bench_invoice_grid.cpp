@@ -15,6 +15,8 @@
 #include "gui/services/table_service.h"
 #include "controllers/vat_controller.h"
 
+#include "bench_figures.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,6 +31,9 @@
 #include <vector>
 
 namespace {
+
+using BenchFigures::medianMicroseconds;
+using BenchFigures::printBudget;
 
 const std::vector<Vat> kVats{{QStringLiteral("20.0"), QStringLiteral("1")},
                              {QStringLiteral("10.0"), QStringLiteral("2")},
@@ -77,22 +82,6 @@ struct OpenInvoice {
     void key(Qt::Key key) { QTest::keyClick(window.windowHandle(), key); }
 };
 
-// Median time of `action` in microseconds; `between` runs untimed after each.
-double medianMicroseconds(int iterations, const std::function<void()>& action,
-                          const std::function<void()>& between = {}) {
-    std::vector<double> times;
-    for (int i = 0; i < iterations; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        action();
-        times.push_back(double(timer.nsecsElapsed()) / 1000.0);
-        if (between)
-            between();
-    }
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
-}
-
 struct Figures {
     double keystroke;
     double confirm;
@@ -125,12 +114,6 @@ long residentKilobytes() {
         return -1;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
-}
-
-bool printBudget(const char* what, double measured, double budget) {
-    const bool ok = measured < budget;
-    std::printf("%-52s %10.1f us   budget < %8.1f us   %s\n", what, measured, budget, ok ? "OK" : "DEPASSE");
-    return ok;
 }
 
 // "Does not grow with the number of lines": 1,000 lines may cost at most twice 10 lines.

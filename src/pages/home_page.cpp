@@ -8,21 +8,10 @@
 #include "gui/services/payment_dialogs_service.h"
 #include "wrappers/custom_scaffold.h"
 #include "wrappers/new_invoice.h"
+#include "wrappers/orders.h"
 
-#include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QWidget* placeholderTab(const QString& title, const QString& objectName) {
-    auto* label = new QLabel(title);
-    label->setObjectName(objectName);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-} // namespace
 
 HomePage::HomePage(ControllerRegistry& registry, DialogController& dialogs, QWidget* parent)
     : QWidget(parent), m_registry(registry), m_dialogs(dialogs) {
@@ -69,6 +58,4 @@ QWidget* HomePage::currentPage() const { return m_pages->currentWidget(); }
 
 QWidget* HomePage::createInvoiceEntryTab() { return new NewInvoice(m_registry, m_dialogs); }
 
-QWidget* HomePage::createOrdersTab() {
-    return placeholderTab(QStringLiteral("Commandes en attentes"), QStringLiteral("ordersTab"));
-}
+QWidget* HomePage::createOrdersTab() { return new Orders(m_registry); }

@@ -7,6 +7,7 @@
 #include "core/controller_registry.h"
 #include "core/date_service.h"
 #include "gui/controllers/dialogs_controller.h"
+#include "gui/services/invoice_dialogs_service.h"
 #include "listeners/barcode_keyboard_listener.h"
 #include "gui/services/barcode_scan_service.h"
 #include "gui/services/invoice_pending_service.h"
@@ -112,7 +113,10 @@ InvoiceCommands CustomScaffold::_invoiceEntryCommands() {
     ControllerRegistry* registry = &m_registry;
     DialogController* dialogs = &m_dialogs;
     return InvoiceCommands{
-        .showWaitingInvoiceDialog = {},
+        .showWaitingInvoiceDialog =
+            [registry, dialogs] {
+                registry->get<InvoiceDialogsService>().showWaitingInvoiceDialog(dialogs->mainWindow());
+            },
         .showInvoiceCommentDialog =
             [registry, dialogs] {
                 InvoiceCommentDialog::open(registry->get<InvoiceCommentController>(), dialogs->mainWindow());

@@ -66,7 +66,7 @@ private:
     // Every code the barcode scanner completes within the frame lands here.
     void _handleScannerCode(const QString& code);
 
-    // F6: the comment dialog; F9 and F12: the pending invoice save. F4 comes with the pickers.
+    // F4: the waiting orders; F6: the comment dialog; F9 and F12: the pending invoice save.
     InvoiceCommands _invoiceEntryCommands();
 
     ControllerRegistry& m_registry;

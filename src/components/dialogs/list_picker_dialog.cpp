@@ -111,7 +111,8 @@ void ListPickerDialog::fetchChosenEntry(const Fetch& fetch, FetchRule rule) {
         [this, rule](const AppError& error) {
             m_choice.finish();
             SnackBarService::showError(this, error);
-            done(rule.resultAfterFailure);
+            if (rule.resultAfterFailure)
+                done(*rule.resultAfterFailure);
         });
 }
 

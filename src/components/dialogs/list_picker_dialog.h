@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class AppError;
@@ -48,8 +49,9 @@ protected:
     struct FetchRule {
         // Shows the not-found message when the entry is gone (the picker stays open either way).
         bool tellNotFound;
-        // The result the picker closes with after a failure, once the error is shown.
-        int resultAfterFailure;
+        // The result the picker closes with after a failure, once the error is shown; absent, the
+        // picker stays open for another choice.
+        std::optional<int> resultAfterFailure;
     };
     // The chosen entry fetched again: one at a time, with the progress bar on; found, the picker
     // closes accepted. A picker closed while the answer is on its way drops it.

@@ -1,0 +1,111 @@
+#include "gui/services/invoice_dialogs_service.h"
+
+#include "api/api_service.h"
+#include "components/dialogs/invoices_pending_dialog.h"
+#include "components/dialogs/orders_dialog.h"
+#include "controllers/client_controller.h"
+#include "core/controller_registry.h"
+#include "gui/services/invoice_entry_loader.h"
+#include "gui/services/client_check.h"
+#include "gui/services/snackbar_service.h"
+#include "ui_kit/modal_dialog.h"
+
+#include <QPointer>
+
+namespace {
+
+// Takes the server's pending invoice into the invoice entry, then reports how it went.
+ApiDone<InvoicePending> loadIntoInvoiceEntry(ControllerRegistry& registry, std::function<void()> onLoaded,
+                                             ApiFailure onFailed) {
+    return [&registry, onLoaded = std::move(onLoaded), onFailed = std::move(onFailed)](const InvoicePending& pending) {
+        try {
+            InvoiceEntryLoader::loadPendingInvoice(registry, pending);
+        } catch (const AppError& error) {
+            onFailed(error);
+            return;
+        }
+        onLoaded();
+    };
+}
+
+// Asks the server for the pending invoice of a record chosen in a picker.
+template <typename Record>
+using PendingRequest = std::function<void(const ApiService& api, QObject* context, const Record& record,
+                                          ApiDone<InvoicePending> onDone, ApiFailure onFailed)>;
+
+// What choosing a record in a picker does: `send` brings its pending invoice, which is loaded
+// into the invoice entry.
+template <typename Record>
+typename RecordPickerDialog<Record>::Load loadThrough(ControllerRegistry& registry, PendingRequest<Record> send) {
+    return [&registry, send = std::move(send)](const Record& record, QObject* context, std::function<void()> loaded,
+                                               ApiFailure failed) {
+        send(registry.get<ApiService>(), context, record, loadIntoInvoiceEntry(registry, std::move(loaded), failed),
+             failed);
+    };
+}
+
+void openPicker(QDialog* picker, std::function<void()> onLoaded) {
+    QObject::connect(picker, &QDialog::accepted, picker, [onLoaded = std::move(onLoaded)] {
+        if (onLoaded)
+            onLoaded();
+    });
+    ModalDialog::open(*picker);
+}
+
+} // namespace
+
+InvoiceDialogsService::InvoiceDialogsService(ControllerRegistry& registry) : m_registry(registry) {}
+
+const SubmissionKey& InvoiceDialogsService::fromOrderKey(qint64 orderId) {
+    if (orderId != m_keyOrderId) {
+        m_fromOrderKey.renew();
+        m_keyOrderId = orderId;
+    }
+    return m_fromOrderKey;
+}
+
+void InvoiceDialogsService::showWaitingInvoiceDialog(QWidget* host) {
+    if (m_querying)
+        return;
+    const Client* client = ClientCheck::chosenClientOrShowError(m_registry.get<ClientController>(), host);
+    if (!client)
+        return;
+    m_querying = true;
+    const QPointer<QWidget> screen(host);
+    m_registry.get<ApiService>().getOrdersByClient(
+        this, client->id,
+        [this, screen](std::vector<Order> orders) {
+            m_querying = false;
+            if (!screen)
+                return;
+            if (orders.empty())
+                SnackBarService::showNotice(screen, noWaitingOrderText);
+            else
+                showOrdersDialog(screen, std::move(orders));
+        },
+        [this, screen](const AppError& error) {
+            m_querying = false;
+            SnackBarService::showError(screen, error);
+        });
+}
+
+void InvoiceDialogsService::showOrdersDialog(QWidget* host, std::vector<Order> orders, std::function<void()> onLoaded) {
+    const PendingRequest<Order> createFromOrder = [this](const ApiService& api, QObject* context, const Order& order,
+                                                         ApiDone<InvoicePending> onDone, ApiFailure onFailed) {
+        api.invoicePendingFromOrder(context, order.id, fromOrderKey(order.id), std::move(onDone), std::move(onFailed));
+    };
+    openPicker(new OrdersDialog(m_registry, std::move(orders), loadThrough<Order>(m_registry, createFromOrder), host),
+               std::move(onLoaded));
+}
+
+void InvoiceDialogsService::showInvoicesPendingDialog(QWidget* host, std::vector<InvoicePending> pendings,
+                                                      std::function<void()> onLoaded) {
+    const PendingRequest<InvoicePending> fetchAfresh = [](const ApiService& api, QObject* context,
+                                                          const InvoicePending& pending, ApiDone<InvoicePending> onDone,
+                                                          ApiFailure onFailed) {
+        api.invoicePendingById(context, pending.id, std::move(onDone), std::move(onFailed));
+    };
+    openPicker(new InvoicesPendingDialog(m_registry, std::move(pendings),
+                                         loadThrough<InvoicePending>(m_registry, fetchAfresh), host),
+               std::move(onLoaded));
+}
