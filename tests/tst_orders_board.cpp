@@ -1,3 +1,5 @@
+#include "components/cards/card_painter.h"
+#include "components/cards/card_text.h"
 #include "controllers/client_controller.h"
 #include "controllers/command_controller.h"
 #include "controllers/custom_tab_controller.h"
@@ -7,6 +9,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -91,6 +94,36 @@ private Q_SLOTS:
         // The model the view paints from reads the same.
         QCOMPARE(grid().model()->index(0, 1).data().toString(), grid().cardText(1));
         QCOMPARE(grid().model()->index(0, 2).flags(), Qt::NoItemFlags);
+    }
+
+    void aLongClientNameIsCutButItsCodeStaysWhole_data() {
+        QTest::addColumn<QString>("roomFor"); // the title area is as wide as this text
+        QTest::addColumn<QString>("shown");
+        const QString title = QStringLiteral("Restaurant Le Bouchon Lyonnais - C0003");
+        QTest::newRow("room for the whole title") << title << title;
+        QTest::newRow("too narrow: the name is cut, the code stays") << QStringLiteral("Restaurant Le - C0003")
+                                                                     << QStringLiteral("Restaurant… - C0003");
+        QTest::newRow("narrower than the code: the title is cut at its end") << QStringLiteral("Resta")
+                                                                             << QStringLiteral("Rest…");
+    }
+
+    void aLongClientNameIsCutButItsCodeStaysWhole() {
+        QFETCH(QString, roomFor);
+        QFETCH(QString, shown);
+        const CardText text{QStringLiteral("Restaurant Le Bouchon Lyonnais"), QStringLiteral("C0003"), {}};
+        const QFontMetrics metrics(QApplication::font());
+        const int width = metrics.horizontalAdvance(roomFor);
+        const QString fitted = CardPainter::fittedTitle(text, metrics, width);
+        QVERIFY(metrics.horizontalAdvance(fitted) <= width);
+        if (!shown.contains(u'…')) {
+            QCOMPARE(fitted, shown);
+            return;
+        }
+        // Where the cut falls depends on the font: the kept start, the ellipsis, then the same end.
+        QCOMPARE(fitted.count(u'…'), 1);
+        const qsizetype cut = fitted.indexOf(u'…');
+        QVERIFY2(cut > 0 && text.title().startsWith(fitted.left(cut)), qPrintable(fitted));
+        QCOMPARE(fitted.mid(cut), shown.mid(shown.indexOf(u'…')));
     }
 
     void severalPendingInvoicesAreCountedOnTheirCard() {

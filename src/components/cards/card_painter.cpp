@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRect>
+#include <QString>
 
 #include <algorithm>
 
@@ -46,6 +47,18 @@ void drawLine(QPainter& painter, const CardTextLine& line, const QRect& area, in
 
 namespace CardPainter {
 
+QString fittedTitle(const CardText& text, const QFontMetrics& metrics, int width) {
+    const QString title = text.title();
+    if (metrics.horizontalAdvance(title) <= width)
+        return title;
+    const QString codePart = QStringLiteral(" - ") + text.clientCode;
+    const int nameWidth = width - metrics.horizontalAdvance(codePart);
+    // A cell too narrow even for the code: the whole title is cut at its end.
+    if (nameWidth < metrics.horizontalAdvance(QStringLiteral("M…")))
+        return metrics.elidedText(title, Qt::ElideRight, width);
+    return metrics.elidedText(text.clientName, Qt::ElideRight, nameWidth) + codePart;
+}
+
 void paint(QPainter& painter, const QRect& cell, const QColor& background, bool focused, const CardText& text,
            const QFont& font) {
     const QRect card = cell.adjusted(cellMargin, cellMargin, -cellMargin, -cellMargin);
@@ -72,7 +85,7 @@ void paint(QPainter& painter, const QRect& cell, const QColor& background, bool 
 
     int baseline = area.top() + metrics.ascent();
     painter.setFont(bold);
-    painter.drawText(area.left(), baseline, QFontMetrics(bold).elidedText(text.title, Qt::ElideRight, area.width()));
+    painter.drawText(area.left(), baseline, fittedTitle(text, QFontMetrics(bold), area.width()));
     const int separatorY = baseline + metrics.descent() + separatorGap;
     painter.setPen(QPen(QColor(0, 0, 0, 90), 1));
     painter.drawLine(area.left(), separatorY, area.right(), separatorY);

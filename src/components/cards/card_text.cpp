@@ -8,7 +8,7 @@ QString CardTextLine::plainText() const {
 }
 
 QString CardText::plainText() const {
-    QString text = title;
+    QString text = title();
     for (const CardTextLine& line : lines)
         text += QLatin1Char('\n') + line.plainText();
     return text;

@@ -2,7 +2,7 @@
 
 CardText ClientPendingCard::text(const std::vector<InvoicePending>& pendings) {
     const InvoicePending& first = pendings.front();
-    CardText card{first.clientName.value_or(QString()) + QStringLiteral(" - ") + first.clientCode.value_or(QString()),
+    CardText card{first.clientName.value_or(QString()), first.clientCode.value_or(QString()),
                   {CardTextLine{{{QStringLiteral("Date : ") + first.date.value_or(QString())}}}}};
     if (pendings.size() == 1) {
         card.lines.push_back(CardTextLine{{{QStringLiteral("N° facture : ") + first.invoiceNumber.value_or(QString())}}});
