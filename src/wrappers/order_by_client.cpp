@@ -156,12 +156,16 @@ void OrderByClient::_followFocus() {
     const int focused = hasFocus() ? _cardAt(currentIndex()) : -1;
     if (focused == m_focusedCard)
         return;
-    if (m_focusedCard >= 0)
+    // Only the two cards whose border changes are painted again.
+    if (m_focusedCard >= 0) {
         m_handles[std::size_t(m_focusedCard)]->setHasFocus(false);
+        update(_indexOf(m_focusedCard));
+    }
     m_focusedCard = focused;
-    if (focused >= 0)
+    if (focused >= 0) {
         m_handles[std::size_t(focused)]->setHasFocus(true);
-    viewport()->update();
+        update(_indexOf(focused));
+    }
 }
 
 void OrderByClient::moveFocus(int step) {
