@@ -16,6 +16,7 @@
 #include "models/payment_dto.h"
 #include "models/payment_type.h"
 #include "models/vat.h"
+#include "api/back_office_url.h"
 #include "api/http_transport.h"
 #include "support/fake_back_office.h"
 #include "support/hostile_server.h"
@@ -26,10 +27,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <QUuid>
 #include <map>
 
 using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(HostileServer::Behaviour)
 
 namespace {
 const QString expiredBody = QStringLiteral(R"({"message": "Token : Expired token"})");
@@ -134,6 +139,11 @@ const std::map<QString, Operation>& operations() {
           [](const ApiService& api, QObject* c, const SubmissionKey& k, Summary d, ApiFailure f) {
               api.invoiceFromInvoicePending(c, 3, k, recordSummary<Invoice>(d), f);
           }}},
+        {"downloadPdf",
+         {"GET", "/api/invoice/download/5",
+          [](const ApiService& api, QObject* c, const SubmissionKey&, Summary d, ApiFailure f) {
+              api.downloadPdf(c, 5, [d](const QByteArray&) { d("bytes"); }, f);
+          }}},
         {"getCashRegister",
          {"GET", "/api/cash-register/1",
           [](const ApiService& api, QObject* c, const SubmissionKey&, Summary d, ApiFailure f) {
@@ -159,6 +169,7 @@ class ApiServiceTest : public QObject {
     KeyValueStore& store() { return m_registry->get<KeyValueStore>(); }
     TokenController& tokens() { return m_registry->get<TokenController>(); }
     ApiService& api() { return m_registry->get<ApiService>(); }
+    HttpTransport& transport() { return m_registry->get<HttpTransport>(); }
     // The requests of this test go to another server, through a fresh registry.
     void useServer(Env env) { m_registry = std::make_unique<ControllerRegistry>(std::move(env)); }
 
@@ -170,8 +181,8 @@ class ApiServiceTest : public QObject {
         start(
             api, &context, key, [&](QString summary) { outcome.result = summary; },
             [&](const AppError& error) { outcome.error = error.toString(); });
-        if (!QTest::qWaitFor([&] { return outcome.finished(); }, 5000))
-            qWarning("no answer within 5 s");
+        if (!QTest::qWaitFor([&] { return outcome.finished(); }, 20000))
+            qWarning("no answer within 20 s");
         return outcome;
     }
 
@@ -652,6 +663,186 @@ private Q_SLOTS:
         QCOMPARE(server.requests().at(1).header("Idempotency-Key"), first);
         QVERIFY(server.requests().at(2).header("Idempotency-Key") != first);
         QVERIFY(SubmissionKey().value() != SubmissionKey().value());
+    }
+    // Answers a hostile or broken server may give. Each ends with one French error of at most
+    // 300 characters of the server's text, through onFailed, and no change is sent twice.
+    void hostileAnswers_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<HostileServer::Behaviour>("behaviour");
+        // The error's text form; with a final "*", the start of it.
+        QTest::addColumn<QString>("expected");
+
+        const QString unreadable = QStringLiteral("Exception: Réponse du serveur illisible");
+        const QString tooLarge = "Exception: " + HttpTransport::tooLargeText;
+        const QString late = QStringLiteral("Exception: Le serveur n'a pas répondu à temps");
+        const QString unknown = "Exception: " + HttpTransport::unknownOutcomeText;
+        const QString jsonError = QStringLiteral("Exception: [json.exception.parse_error*");
+        const auto lists = [](int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
+        QByteArray deepDetail = R"({"detail":)";
+        for (int level = 0; level < 5000; ++level)
+            deepDetail += R"({"a":)";
+        deepDetail += "1" + QByteArray(5001, '}');
+        const QByteArray slowList = "[" + QByteArray(1000, ' ') + "]";
+
+        QTest::newRow("100000 nested lists") << "getClients" << HostileServer::answer(200, lists(100000)) << unreadable;
+        QTest::newRow("65 nested lists") << "getClients" << HostileServer::answer(200, lists(65)) << unreadable;
+        QTest::newRow("64 nested lists are read")
+            << "getClients" << HostileServer::answer(200, lists(64)) << "Exception: Erreur de type*";
+        QTest::newRow("deep detail of an error") << "getVats" << HostileServer::answer(500, deepDetail) << unreadable;
+        QTest::newRow("deep id in a list") << "getVats" << HostileServer::answer(200, "[" + deepDetail + "]")
+                                           << unreadable;
+        QTest::newRow("cut after the server acted") << "newPayment" << HostileServer::cut() << unknown;
+        QTest::newRow("cut reading") << "getVats" << HostileServer::cut()
+                                     << "Exception: Impossible de joindre le serveur*";
+        QTest::newRow("drip feed") << "getVats" << HostileServer::drip(slowList, 50ms) << late;
+        QTest::newRow("drip feed of a payment") << "newPayment" << HostileServer::drip(slowList, 50ms) << unknown;
+        QTest::newRow("endless body") << "getClients" << HostileServer::endless() << tooLarge;
+        QTest::newRow("huge length announced")
+            << "getClients" << HostileServer::reply("HTTP/1.1 200 OK\r\nContent-Length: 50000000\r\n\r\n[")
+            << tooLarge;
+        QTest::newRow("endless PDF") << "downloadPdf" << HostileServer::endless("application/pdf") << tooLarge;
+        QTest::newRow("not HTTP") << "getVats" << HostileServer::reply("\x01\x02 pas du HTTP\r\n\r\n")
+                                  << "Exception: Impossible de joindre le serveur*";
+        QTest::newRow("HTML error page")
+            << "getVats" << HostileServer::answer(502, "<html>Bad gateway</html>", "text/html") << jsonError;
+        QTest::newRow("unterminated string")
+            << "getVats" << HostileServer::answer(200, "[\"" + QByteArray(2000000, 'x')) << jsonError;
+        QTest::newRow("long detail") << "getVats"
+                                     << HostileServer::answer(500, "{\"detail\": \"" + QByteArray(100000, 'x') + "\"}")
+                                     << "Exception: " + QString(300, u'x') + QChar(0x2026);
+        QTest::newRow("401 expired") << "getClient" << HostileServer::answer(401, expiredBody.toUtf8())
+                                     << "Exception: Reconnectez-vous";
+        QTest::newRow("401 with a detail") << "getVats" << HostileServer::answer(401, R"({"detail": "Session inconnue"})")
+                                           << "Exception: Session inconnue";
+        QTest::newRow("401 not JSON") << "getVats" << HostileServer::answer(401, "Unauthorized", "text/plain")
+                                      << jsonError;
+        QTest::newRow("401 on a payment") << "newPayment" << HostileServer::answer(401, expiredBody.toUtf8())
+                                          << "Exception";
+    }
+    void hostileAnswers() {
+        QFETCH(QString, operation);
+        QFETCH(HostileServer::Behaviour, behaviour);
+        QFETCH(QString, expected);
+        HostileServer server;
+        useServer(server.env());
+        server.setFallback(behaviour);
+        api().setTimeout(2s);
+        transport().setDeadline(3s);
+        int failures = 0;
+        Outcome outcome;
+        QObject context;
+        operations().at(operation).start(
+            api(), &context, SubmissionKey(), [&](QString summary) { outcome.result = summary; },
+            [&](const AppError& error) {
+                ++failures;
+                outcome.error = error.toString();
+            });
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.finished(), 20000);
+
+        QVERIFY2(!outcome.result, qPrintable(outcome.result.value_or(QString())));
+        if (expected.endsWith(u'*'))
+            QVERIFY2(outcome.error->startsWith(expected.chopped(1)), qPrintable(outcome.error->left(400)));
+        else
+            QCOMPARE(*outcome.error, expected);
+        QVERIFY(outcome.error->size() <= QStringLiteral("Exception: ").size() + 301);
+        QCOMPARE(failures, 1);
+        // The HTTP layer may try a reading again on a fresh connection; a change goes out once.
+        if (operations().at(operation).method == "GET")
+            QVERIFY(!server.requests().isEmpty());
+        else
+            QCOMPARE(server.requests().size(), 1);
+    }
+
+    // The answer arrived while the thread was busy past both clocks (say, reading another large
+    // answer): it is delivered, not reported as late.
+    void anAnswerThatArrivedIsNeverLate() {
+        HostileServer server;
+        useServer(server.env());
+        server.setFallback(HostileServer::answer(200, "[]"));
+        api().setTimeout(500ms);
+        transport().setDeadline(500ms);
+        // Runs once the answer has been written: the thread is kept busy (not waiting for
+        // anything) past both clocks while the answer comes in.
+        connect(&server, &HostileServer::requestReceived, this, [] { QThread::msleep(1500); }, Qt::QueuedConnection);
+
+        QCOMPARE(run("getVats").result, "list of 0");
+    }
+
+    // Only http and https reach the server; plain http beyond this machine is warned about.
+    void backOfficeUrlIsChecked_data() {
+        QTest::addColumn<QString>("url");
+        // "refused", "warning" or "accepted"
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("loopback http") << "http://127.0.0.1:8765" << "accepted";
+        QTest::newRow("localhost http") << "http://localhost:8765" << "accepted";
+        QTest::newRow("IPv6 loopback http") << "http://[::1]:8765" << "accepted";
+        QTest::newRow("https") << "https://caisse.example.fr" << "accepted";
+        QTest::newRow("http on the network") << "http://192.168.1.20:8765" << "warning";
+        QTest::newRow("ftp") << "ftp://caisse.example.fr" << "refused";
+        QTest::newRow("file") << "file:///etc" << "refused";
+        QTest::newRow("not a URL") << "not a url" << "refused";
+        QTest::newRow("no host") << "http://" << "refused";
+        QTest::newRow("empty") << "" << "refused";
+    }
+    void backOfficeUrlIsChecked() {
+        QFETCH(QString, url);
+        QFETCH(QString, verdict);
+        try {
+            const std::optional<QString> warning = BackOfficeUrl::check(url);
+            QCOMPARE(warning ? QStringLiteral("warning") : QStringLiteral("accepted"), verdict);
+            if (warning)
+                QVERIFY2(warning->contains("192.168.1.20"), qPrintable(*warning));
+        } catch (const AppError& error) {
+            QCOMPARE(QStringLiteral("refused"), verdict);
+            QVERIFY(error.message()->startsWith("APP_FACTURATION_URL"));
+        }
+    }
+
+    // "." and ".." cannot be kept as one path segment (addresses resolve them): such a code
+    // names no article and asks nothing of the server; any other dotted text is sent.
+    void dotSegmentsAreNeverSent_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("sentPath");
+        QTest::newRow("dot") << "." << QString();
+        QTest::newRow("two dots") << ".." << QString();
+        QTest::newRow("three dots") << "..." << "/api/articles/scan/...";
+        QTest::newRow("dots around a slash") << "../x" << "/api/articles/scan/..%2Fx";
+    }
+    void dotSegmentsAreNeverSent() {
+        QFETCH(QString, code);
+        QFETCH(QString, sentPath);
+        const Outcome outcome = run([&](const ApiService& api, QObject* c, const SubmissionKey&, Summary d, ApiFailure f) {
+            api.getArticleByEan(c, code, optionalSummary<Article>(d), f);
+        });
+        QCOMPARE(outcome.result, "absent");
+        if (sentPath.isNull()) {
+            QVERIFY(m_server->requests().isEmpty());
+        } else {
+            QCOMPARE(m_server->requests().size(), 1);
+            QCOMPARE(m_server->lastRequest().path, sentPath);
+        }
+    }
+
+    // A large answer is read on a worker thread and delivered like any other; when its context
+    // goes while it is read, nothing runs.
+    void largeAnswersAreDelivered() {
+        QByteArray clients = "[";
+        for (int i = 0; i < 20000; ++i)
+            clients += (i ? "," : "") + clientJson.toUtf8();
+        clients += "]";
+        QVERIFY(clients.size() > 1024 * 1024);
+        m_server->answer("GET", "/api/clients", 200, clients);
+        QCOMPARE(run("getClients").result, "list of 20000");
+
+        auto* context = new QObject;
+        bool ran = false;
+        api().getClients(
+            context, "caf", [&](std::vector<Client>) { ran = true; }, [&](const AppError&) { ran = true; });
+        QTRY_COMPARE(m_server->requests().size(), 2);
+        delete context;
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!ran);
     }
 };
 

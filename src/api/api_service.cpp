@@ -1,6 +1,7 @@
 #include "api/api_service.h"
 
 #include "api/http_transport.h"
+#include "api/json_answer.h"
 #include "api/status_rules.h"
 #include "controllers/token_controller.h"
 #include "core/controller_registry.h"
@@ -20,6 +21,9 @@
 #include "models/payment_type.h"
 #include "models/vat.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
 #include <QUrl>
 #include <variant>
 
@@ -69,13 +73,54 @@ HttpRequest submission(const TokenController& tokens, const QByteArray& method, 
     return request;
 }
 
-// Throws AppError with the JSON reader's message when the text is not JSON.
-Json parsedBody(const HttpAnswer& answer) {
+// Longer server texts are cut here, with "…", before they reach a message and the console.
+constexpr qsizetype longestMessage = 300;
+
+AppError capped(const AppError& error) {
+    if (!error.message() || error.message()->size() <= longestMessage)
+        return error;
+    return AppError(error.message()->left(longestMessage) + QChar(0x2026));
+}
+
+ApiFailure cappedFailure(ApiFailure onFailed) {
+    return [onFailed = std::move(onFailed)](const AppError& error) { onFailed(capped(error)); };
+}
+
+// Answers above this size are parsed on a worker thread, so that the window and the answers of
+// the other calls are not held up meanwhile.
+constexpr qsizetype largeAnswer = 1024 * 1024;
+
+struct ParsedBody {
+    std::optional<Json> json;
+    AppError error; // when json is absent
+};
+
+ParsedBody parsedBody(const HttpAnswer& answer) {
     try {
-        return Json::parse(HttpTransport::decodeText(answer).toStdString());
-    } catch (const Json::exception& error) {
-        throw AppError(QString::fromUtf8(error.what()));
+        return {JsonAnswer::parse(answer), {}};
+    } catch (const AppError& error) {
+        return {std::nullopt, error};
     }
+}
+
+// Hands the parsed body to `then` on the user-interface thread, unless `context` is gone by then.
+void parseThen(QObject* context, HttpAnswer answer, std::function<void(ParsedBody)> then) {
+    if (answer.body.size() <= largeAnswer) {
+        then(parsedBody(answer));
+        return;
+    }
+    QThreadPool::globalInstance()->start([answer = std::move(answer), then = std::move(then),
+                                          guard = QPointer<QObject>(context), hadContext = context != nullptr] {
+        ParsedBody parsed = parsedBody(answer);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [parsed = std::move(parsed), then, guard, hadContext]() mutable {
+                if (hadContext && !guard)
+                    return;
+                then(std::move(parsed));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 // The record readers refuse what is not a JSON object; a list is checked here, since iterating
@@ -116,25 +161,37 @@ template <typename T>
 void fetch(HttpTransport& transport, TokenController& tokens, QObject* context, const HttpRequest& request,
            const StatusRule& rule, Reader<T> read, ApiDone<T> onDone, ApiFailure onFailed,
            std::optional<SubmissionKey> key = {}) {
+    onFailed = cappedFailure(std::move(onFailed));
+    // A large answer is read on a worker thread; the token's owner may be gone when it is done.
+    const auto endSession = [tokens = QPointer<TokenController>(&tokens)] {
+        if (tokens)
+            tokens->clear();
+    };
+    const auto readAnswer = [rule, endSession, read = std::move(read), onDone = std::move(onDone),
+                             onFailed](const HttpAnswer& answer, ParsedBody parsed) {
+        if (!parsed.json) {
+            onFailed(parsed.error);
+            return;
+        }
+        std::optional<T> result;
+        try {
+            result.emplace(read(*parsed.json, applyStatusRule(rule, answer.status, *parsed.json, endSession)));
+        } catch (const AppError& error) {
+            onFailed(error);
+            return;
+        } catch (const std::exception& error) {
+            onFailed(AppError(QString::fromUtf8(error.what())));
+            return;
+        }
+        onDone(std::move(*result));
+    };
     transport.send(
         context, request,
-        [&tokens, rule, key, read = std::move(read), onDone = std::move(onDone),
-         onFailed](const HttpAnswer& answer) mutable {
+        [context, key, readAnswer](const HttpAnswer& answer) mutable {
             if (key)
                 key->renew();
-            std::optional<T> result;
-            const auto endSession = [&tokens] { tokens.clear(); };
-            try {
-                const Json body = parsedBody(answer);
-                result.emplace(read(body, applyStatusRule(rule, answer.status, body, endSession)));
-            } catch (const AppError& error) {
-                onFailed(error);
-                return;
-            } catch (const std::exception& error) {
-                onFailed(AppError(QString::fromUtf8(error.what())));
-                return;
-            }
-            onDone(std::move(*result));
+            parseThen(context, answer,
+                      [answer, readAnswer](ParsedBody parsed) { readAnswer(answer, std::move(parsed)); });
         },
         onFailed);
 }
@@ -208,6 +265,14 @@ void ApiService::getArticle(QObject* context, qint64 id, ApiDone<std::optional<A
 
 void ApiService::getArticleByEan(QObject* context, const QString& code,
                                  ApiDone<std::optional<Article>> onDone, ApiFailure onFailed) const {
+    // "." and ".." cannot stay one path segment: addresses resolve them, and "scan/.." would ask
+    // for the article list. No article has such a code, so the answer is known without asking.
+    if (code == u"." || code == u"..") {
+        QMetaObject::invokeMethod(
+            context ? context : QCoreApplication::instance(), [onDone = std::move(onDone)] { onDone(std::nullopt); },
+            Qt::QueuedConnection);
+        return;
+    }
     fetch(m_transport, m_tokens, context,
           jsonRequest(m_tokens, "GET", _url(QStringLiteral("/api/articles/scan/") + encoded(code))),
           StatusRules::failFrom500AbsentOn404, recordOrAbsent<Article>(), std::move(onDone),
@@ -293,13 +358,14 @@ void ApiService::getUnPaidInvoicesByClient(QObject* context, qint64 clientId,
 void ApiService::downloadPdf(QObject* context, qint64 invoiceId, ApiDone<QByteArray> onDone,
                              ApiFailure onFailed) const {
     HttpRequest request{"GET", _url(QStringLiteral("/api/invoice/download/") + decimal(invoiceId)), {}, {}};
+    request.answerKind = AnswerKind::Pdf;
     request.headers = {{QByteArrayLiteral("Content-Type"), pdfType},
                        {QByteArrayLiteral("Accept"), pdfType},
                        {QByteArrayLiteral("Authorization"), bearer(m_tokens)}};
     // The body is handed over as it came, whatever the status.
     m_transport.send(
         context, request, [onDone = std::move(onDone)](const HttpAnswer& answer) { onDone(answer.body); },
-        std::move(onFailed));
+        cappedFailure(std::move(onFailed)));
 }
 
 void ApiService::newPayment(QObject* context, const PaymentDTO& dto, const SubmissionKey& key,

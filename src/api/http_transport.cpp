@@ -11,6 +11,21 @@
 #include <memory>
 
 namespace {
+struct AnswerLimits {
+    qint64 maxBytes;
+    std::chrono::milliseconds deadline;
+};
+
+AnswerLimits limitsOf(AnswerKind kind, std::chrono::milliseconds callDeadline) {
+    constexpr qint64 megabyte = 1024 * 1024;
+    if (kind == AnswerKind::Pdf)
+        return {64 * megabyte, 4 * callDeadline};
+    return {16 * megabyte, callDeadline};
+}
+
+// Why the program itself stopped a request.
+enum class Stop { None, Cancelled, TimedOut, TooLarge };
+
 std::unique_ptr<QNetworkAccessManager> newManager() {
     auto manager = std::make_unique<QNetworkAccessManager>();
     // The bearer token must never follow a redirect to another server.
@@ -110,42 +125,64 @@ void HttpTransport::send(QObject* context, const HttpRequest& request,
                          std::function<void(const AppError&)> onFailed) {
     Q_ASSERT(onAnswer && onFailed);
     QNetworkReply* reply = start(request);
-    // Both flags live as long as the last of the connections below.
-    auto cancelled = std::make_shared<bool>(false);
-    auto timedOut = std::make_shared<bool>(false);
-    QPointer<QObject> guard(context);
-    if (context) {
-        QObject::connect(context, &QObject::destroyed, reply, [reply, cancelled] {
-            *cancelled = true;
-            reply->abort();
-        });
-    }
-    auto* timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
+    const AnswerLimits limits = limitsOf(request.answerKind, m_deadline);
+    // Lives as long as the last of the connections below.
+    auto stop = std::make_shared<Stop>(Stop::None);
+    const auto stopFor = [reply, stop](Stop reason) {
+        if (*stop != Stop::None || reply->isFinished())
+            return;
+        *stop = reason;
         reply->abort();
+    };
+    QPointer<QObject> guard(context);
+    if (context)
+        QObject::connect(context, &QObject::destroyed, reply, [stopFor] { stopFor(Stop::Cancelled); });
+
+    // A clock that ran out decides behind the events already waiting: when the thread was busy
+    // (a large answer being read), the answer may be among them and then wins.
+    const auto expire = [reply, stopFor] {
+        QMetaObject::invokeMethod(reply, [stopFor] { stopFor(Stop::TimedOut); }, Qt::QueuedConnection);
+    };
+    auto* silence = new QTimer(reply);
+    silence->setSingleShot(true);
+    QObject::connect(silence, &QTimer::timeout, reply, expire);
+    const auto restart = [silence] { silence->start(); };
+    QObject::connect(reply, &QNetworkReply::uploadProgress, silence, restart);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, silence, restart);
+    silence->start(m_timeout);
+    QTimer::singleShot(limits.deadline, reply, expire);
+
+    // A body too large is stopped when its announced length is seen, or else as it streams in.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, stopFor, limits] {
+        bool known = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && length > limits.maxBytes)
+            stopFor(Stop::TooLarge);
     });
-    // The time-out counts silence, not the whole transfer: a large PDF arriving slowly is kept.
-    const auto restart = [timer] { timer->start(); };
-    QObject::connect(reply, &QNetworkReply::downloadProgress, timer, restart);
-    QObject::connect(reply, &QNetworkReply::uploadProgress, timer, restart);
-    timer->start(m_timeout);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [stopFor, limits](qint64 received, qint64) {
+        if (received > limits.maxBytes)
+            stopFor(Stop::TooLarge);
+    });
 
     QObject::connect(
         reply, &QNetworkReply::finished, reply,
-        [reply, cancelled, timedOut, guard, hadContext = context != nullptr,
-         changesData = request.changesData, onAnswer = std::move(onAnswer), onFailed = std::move(onFailed)] {
+        [reply, stop, guard, hadContext = context != nullptr, changesData = request.changesData,
+         onAnswer = std::move(onAnswer), onFailed = std::move(onFailed)] {
             reply->deleteLater();
-            if (*cancelled || (hadContext && !guard))
+            if (*stop == Stop::Cancelled || (hadContext && !guard))
                 return;
+            if (*stop == Stop::TooLarge) {
+                onFailed(AppError(tooLargeText));
+                return;
+            }
+            const bool timedOut = *stop == Stop::TimedOut;
             const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            const bool answered = status.isValid() && !*timedOut && !isConnectionError(reply->error());
-            if (!answered && changesData && (*timedOut || !requestNeverLeft(reply->error()))) {
+            const bool answered = status.isValid() && !timedOut && !isConnectionError(reply->error());
+            if (!answered && changesData && (timedOut || !requestNeverLeft(reply->error()))) {
                 onFailed(AppError(unknownOutcomeText));
                 return;
             }
-            if (*timedOut) {
+            if (timedOut) {
                 onFailed(AppError(QStringLiteral("Le serveur n'a pas répondu à temps")));
                 return;
             }

@@ -1,3 +1,4 @@
+#include "api/back_office_url.h"
 #include "app/main_app.h"
 #include "core/app_error.h"
 #include "core/controller_registry.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     Env env;
     try {
         env = Env::load(QApplication::applicationDirPath() + QStringLiteral("/.env"));
+        if (const std::optional<QString> warning = BackOfficeUrl::check(env.backOfficeUrl()))
+            QTextStream(stderr) << *warning << Qt::endl;
     } catch (const AppError& error) {
         QTextStream(stderr) << "Démarrage impossible : " << error.toString() << Qt::endl;
         return 1;

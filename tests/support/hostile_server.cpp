@@ -75,7 +75,10 @@ void HostileServer::serve(QTcpSocket* socket) {
 }
 
 HostileServer::Behaviour HostileServer::reply(QByteArray bytes) {
-    return [bytes = std::move(bytes)](QTcpSocket& socket) { socket.write(bytes); };
+    return [bytes = std::move(bytes)](QTcpSocket& socket) {
+        socket.write(bytes);
+        socket.flush();
+    };
 }
 
 HostileServer::Behaviour HostileServer::answer(int status, const QByteArray& body, const QByteArray& contentType) {
@@ -91,8 +94,10 @@ HostileServer::Behaviour HostileServer::silence() {
     return [](QTcpSocket&) {};
 }
 
-HostileServer::Behaviour HostileServer::drip(QByteArray bytes, std::chrono::milliseconds interval) {
-    return [bytes = std::move(bytes), interval](QTcpSocket& socket) {
+HostileServer::Behaviour HostileServer::drip(QByteArray body, std::chrono::milliseconds interval) {
+    return [bytes = std::move(body), interval](QTcpSocket& socket) {
+        socket.write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                     QByteArray::number(bytes.size()) + "\r\n\r\n");
         auto* timer = new QTimer(&socket);
         auto sent = std::make_shared<qsizetype>(0);
         connect(timer, &QTimer::timeout, &socket, [&socket, timer, bytes, sent] {

@@ -52,8 +52,8 @@ public:
     static Behaviour cut();
     // Keeps the connection open and never answers.
     static Behaviour silence();
-    // Sends the answer one byte at a time, one byte per interval.
-    static Behaviour drip(QByteArray bytes, std::chrono::milliseconds interval);
+    // Sends the head of a 200 answer at once, then its body one byte per interval.
+    static Behaviour drip(QByteArray body, std::chrono::milliseconds interval);
     // Sends an answer head without a length, then body bytes for as long as the client reads.
     static Behaviour endless(const QByteArray& contentType = QByteArrayLiteral("application/json"));
 
