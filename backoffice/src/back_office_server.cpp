@@ -1,5 +1,6 @@
 #include "back_office_server.h"
 
+#include "connection_keeper.h"
 #include "route_table.h"
 
 #include <QHostAddress>
@@ -14,7 +15,13 @@ BackOfficeServer::BackOfficeServer(const Database &database, Clock clock, qint64
     addCashRoutes(routes, m_services);
 }
 
-quint16 BackOfficeServer::listen(quint16 port)
+quint16 BackOfficeServer::listen(quint16 port, std::chrono::milliseconds idleTimeout)
 {
-    return m_server.listen(QHostAddress::LocalHost, port);
+    auto *connections = new ConnectionKeeper(idleTimeout, &m_server);
+    if (!connections->listen(QHostAddress::LocalHost, port)) {
+        delete connections;
+        return 0;
+    }
+    m_server.bind(connections);
+    return connections->serverPort();
 }

@@ -6,6 +6,8 @@
 
 #include <QHttpServer>
 
+#include <chrono>
+
 class Database;
 
 // The HTTP server answering the cash desk's REST interface over one database.
@@ -15,7 +17,8 @@ public:
     BackOfficeServer(const Database &database, Clock clock, qint64 tokenLifetimeSeconds);
 
     // Listens on 127.0.0.1 only; port 0 picks a free port. Returns the port, or 0 on failure.
-    quint16 listen(quint16 port);
+    // A connection silent for `idleTimeout` is closed.
+    quint16 listen(quint16 port, std::chrono::milliseconds idleTimeout = std::chrono::seconds(30));
 
     const BackOfficeServices &services() const { return m_services; }
 

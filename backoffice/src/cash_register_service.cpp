@@ -20,6 +20,8 @@ struct CashRegisterService::CostRow
 
 namespace {
 
+constexpr qsizetype longestCostText = 200;
+
 QString memberText(const QJsonObject &row, const char *name)
 {
     const QJsonValue value = row[QLatin1String(name)];
@@ -186,6 +188,12 @@ std::optional<CashRegisterService::CostRow> CashRegisterService::readCostRow(con
     };
     if (cost.code.isEmpty())
         throw refuse(QStringLiteral("code manquant"));
+    if (cost.pieceNumber.isEmpty())
+        throw refuse(QStringLiteral("numéro de pièce manquant"));
+    for (const QString *text : {&cost.code, &cost.description, &cost.pieceNumber}) {
+        if (text->size() > longestCostText)
+            throw refuse(QStringLiteral("texte de plus de %1 caractères").arg(longestCostText));
+    }
     const auto parsedAmount = money::parseCents(amount);
     if (!parsedAmount)
         throw refuse(QStringLiteral("montant invalide « %1 »").arg(amount));

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace money {
 
@@ -33,6 +34,8 @@ qint64 roundToCents(double value)
     static constexpr int exactDigits = 1100;
     std::array<char, exactDigits + 400> buffer{};
     const double magnitude = std::fabs(value);
+    if (!(magnitude < 9e16))
+        throw std::out_of_range("montant hors limites");
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                       std::chars_format::fixed, exactDigits);
     const QByteArray digits(buffer.data(), int(result.ptr - buffer.data()));
@@ -70,16 +73,17 @@ std::optional<qint64> parseCents(const QString &text)
     }
     bool ok = false;
     const double value = cleaned.toDouble(&ok);
-    if (!ok || !std::isfinite(value) || std::fabs(value) > 1e13)
+    if (!ok || !std::isfinite(value) || std::fabs(value) > largestAmount)
         return std::nullopt;
     return roundToCents(value);
 }
 
 qint64 percentOf(qint64 cents, qint64 rateHundredths)
 {
-    const qint64 product = cents * rateHundredths;
-    const qint64 rounded = (std::llabs(product) + 5000) / 10000;
-    return product < 0 ? -rounded : rounded;
+    // The product is formed on 128 bits; the result is no larger than `cents` for rates up to 100 %.
+    const __int128 product = __int128(cents) * rateHundredths;
+    const __int128 rounded = ((product < 0 ? -product : product) + 5000) / 10000;
+    return qint64(product < 0 ? -rounded : rounded);
 }
 
 }  // namespace money

@@ -10,13 +10,19 @@
 // server and the screen agree to the cent.
 namespace money {
 
+// The largest amount in euros the server takes from a request (payments, costs). Bounds on what
+// comes in keep every sum of cents and every cents × rate product inside 64 bits.
+inline constexpr double largestAmount = 1e9;
+
 // Shortest decimal text that reads back as the same number, plain notation ("85.5", "9").
 QString shortestText(double value);
 
 // Cut to two decimals on the text: "12.349" gives 12.34, "-1.999" gives -1.99.
 double cutToTwoDecimals(const QString &text);
 
-// Rounded to cents on the exact binary value, an exact tie going away from zero.
+// Rounded to cents on the exact binary value, an exact tie going away from zero. Throws
+// std::out_of_range beyond what 64-bit cents hold; requests are checked against the limits
+// before, so that is never reached from outside.
 qint64 roundToCents(double value);
 
 // "12.34", "-0.50", "0.00".
@@ -26,7 +32,7 @@ QString centsText(qint64 cents);
 QString priceText(double value);
 
 // An amount typed by a person: blanks dropped, a decimal comma accepted, rounded to cents.
-// Absent when the text is not a finite number.
+// Absent when the text is not a finite number or lies beyond largestAmount.
 std::optional<qint64> parseCents(const QString &text);
 
 // cents × hundredths-of-a-percent / 100 %, rounded half away from zero.

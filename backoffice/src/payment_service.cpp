@@ -47,7 +47,8 @@ QList<PaymentService::Line> PaymentService::readLines(const QJsonValue &lines) c
 
         const QJsonValue amount = object["payment_amount"];
         const auto cents = amount.isString() ? money::parseCents(amount.toString())
-                           : amount.isDouble() ? std::optional(money::roundToCents(amount.toDouble()))
+                           : amount.isDouble() && std::fabs(amount.toDouble()) <= money::largestAmount
+                               ? std::optional(money::roundToCents(amount.toDouble()))
                                                : std::nullopt;
         if (!cents || *cents <= 0)
             throw ApiError::badRequest(QStringLiteral("Ligne %1 : montant invalide « %2 »")

@@ -9,9 +9,14 @@
 #include <QMetaEnum>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 using Status = QHttpServerResponse::StatusCode;
+
+// No request of the cash desk comes near it; a larger body is refused before it is read.
+constexpr qsizetype largestBody = 1024 * 1024;
 
 QHttpServerResponse unauthorized(const char *message, const QString &detail)
 {
@@ -34,15 +39,19 @@ void logLine(const QHttpServerRequest &request, Status status)
 
 qint64 RouteTable::Request::id() const
 {
-    bool ok = false;
-    const qint64 value = argument.toLongLong(&ok);
-    if (!ok || value < 0 || argument.startsWith(QLatin1Char('+')))
-        throw ApiError::notFound(QStringLiteral("Identifiant inconnu : « %1 »").arg(argument));
-    return value;
+    // Digits only: the number reader would also take blanks around them, a sign or a NUL.
+    const bool digits = !argument.isEmpty() && argument.size() <= 18
+                        && std::all_of(argument.begin(), argument.end(),
+                                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    if (!digits)
+        throw ApiError::notFound(QStringLiteral("Identifiant inconnu : « %1 »").arg(argument.left(40)));
+    return argument.toLongLong();
 }
 
 QJsonValue RouteTable::Request::jsonBody() const
 {
+    if (http.body().size() > largestBody)
+        throw ApiError::badRequest(QStringLiteral("Corps de requête trop volumineux (%1 octets au plus)").arg(largestBody));
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(http.body(), &parseError);
     if (parseError.error != QJsonParseError::NoError)

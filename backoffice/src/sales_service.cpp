@@ -17,6 +17,11 @@ bool isInteger(const QJsonValue &value)
            && std::fabs(value.toDouble()) < 1e15;
 }
 
+// A line stays below 10^11 euros, so that the totals of any invoice fit in 64-bit cents.
+constexpr double largestUnitPrice = 1e6;
+constexpr qint64 largestQuantity = 100000;
+constexpr qsizetype longestComment = 2000;
+
 }  // namespace
 
 SalesService::SalesService(const Database &database, Clock clock)
@@ -49,6 +54,13 @@ SalesService::OrderRequest SalesService::readOrderRequest(const QJsonValue &body
             throw ApiError::badRequest(
                 QStringLiteral("Ligne %1 : articleId, quantity (entiers) et articleUnitPrice (nombre) sont obligatoires")
                     .arg(position));
+        if (std::fabs(item["articleUnitPrice"].toDouble()) > largestUnitPrice
+            || std::llabs(item["quantity"].toInteger()) > largestQuantity)
+            throw ApiError::badRequest(
+                QStringLiteral("Ligne %1 : prix unitaire (%2 € au plus) ou quantité (%3 au plus) hors limites")
+                    .arg(position)
+                    .arg(qint64(largestUnitPrice))
+                    .arg(largestQuantity));
         const auto article = m_catalogue.articleFacts(item["articleId"].toInteger());
         if (!article)
             throw ApiError::notFound(
@@ -61,6 +73,8 @@ SalesService::OrderRequest SalesService::readOrderRequest(const QJsonValue &body
     if (!order["comment"].isNull() && !order["comment"].isUndefined() && !order["comment"].isString())
         throw ApiError::badRequest(QStringLiteral("Le commentaire doit être un texte"));
     request.comment = order["comment"].toString();
+    if (request.comment.size() > longestComment)
+        throw ApiError::badRequest(QStringLiteral("Le commentaire dépasse %1 caractères").arg(longestComment));
 
     const QString dueDate = order["due_date"].toString().trimmed();
     if (dueDate.isEmpty()) {

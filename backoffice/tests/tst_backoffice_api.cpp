@@ -3,8 +3,12 @@
 #include "record_shapes.h"
 #include "seed_data.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
+#include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
@@ -152,6 +156,10 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("client") << QByteArray("GET") << "/api/clients/9999";
         QTest::newRow("client id that is no number") << QByteArray("GET") << "/api/clients/abc";
+        QTest::newRow("client id with a NUL") << QByteArray("GET") << "/api/clients/1%00";
+        QTest::newRow("client id after a blank") << QByteArray("GET") << "/api/clients/%201";
+        QTest::newRow("client id before a blank") << QByteArray("GET") << "/api/clients/1%20";
+        QTest::newRow("client id beyond 64 bits") << QByteArray("GET") << "/api/clients/99999999999999999999";
         QTest::newRow("article") << QByteArray("GET") << "/api/articles/99999";
         QTest::newRow("scan code") << QByteArray("GET") << "/api/articles/scan/0000000000000";
         QTest::newRow("orders of unknown client") << QByteArray("GET") << "/api/orders/client/9999";
@@ -207,6 +215,46 @@ private slots:
             << QByteArray("POST") << "/api/payment"
             << QByteArray(R"({"clientId": 3, "paymentLines": [{"invoicePendingId": 1, "invoiceId": 3,)"
                           R"( "payment_method_id": 1, "payment_amount": "10"}]})");
+        const auto json = [](const QJsonValue &value) {
+            return value.isArray() ? QJsonDocument(value.toArray()).toJson() : QJsonDocument(value.toObject()).toJson();
+        };
+        const auto pendingWith = [&](double price, double quantity, const QString &comment) {
+            const QJsonObject item{{"articleId", 1}, {"quantity", quantity}, {"articleUnitPrice", price}};
+            return json(QJsonObject{{"client_id", 3}, {"items", QJsonArray{item}}, {"order_id", QJsonValue::Null},
+                                    {"comment", comment}, {"due_date", ""}});
+        };
+        QTest::newRow("pending: price beyond range") << QByteArray("POST") << "/api/invoices-pending/"
+                                                     << pendingWith(2e17, 1, QString());
+        QTest::newRow("pending: quantity beyond range") << QByteArray("POST") << "/api/invoices-pending/"
+                                                        << pendingWith(2.5, 1e12, QString());
+        QTest::newRow("pending: comment too long") << QByteArray("POST") << "/api/invoices-pending/"
+                                                   << pendingWith(2.5, 1, QString(2001, u'x'));
+        QTest::newRow("pending: body over 1 MB") << QByteArray("POST") << "/api/invoices-pending/"
+                                                 << pendingWith(2.5, 1, QString(1100000, u'x'));
+        const auto paymentOf = [&](const QJsonValue &amount) {
+            const QJsonObject line{{"invoicePendingId", QJsonValue::Null}, {"invoiceId", 3}, {"payment_method_id", 1},
+                                   {"payment_amount", amount}};
+            return json(QJsonObject{{"clientId", 3}, {"paymentLines", QJsonArray{line}}});
+        };
+        QTest::newRow("payment: amount beyond range") << QByteArray("POST") << "/api/payment" << paymentOf(2e17);
+        QTest::newRow("payment: amount text beyond range")
+            << QByteArray("POST") << "/api/payment" << paymentOf(QStringLiteral("200000000000"));
+        // The piece number is left out when absent.
+        const auto costWith = [&](const QJsonValue &pieceNumber, const QString &amount, const QString &designation) {
+            QJsonObject cost{{"code", "F01"}, {"designation", designation}, {"amount", amount},
+                             {"tax_rate", "20"}, {"tax_amount", QJsonValue::Null}};
+            if (!pieceNumber.isUndefined())
+                cost.insert("piece_number", pieceNumber);
+            return json(QJsonArray{cost});
+        };
+        QTest::newRow("costs: no piece number")
+            << QByteArray("PUT") << "/api/costs" << costWith(QJsonValue::Undefined, "10", "Stylos");
+        QTest::newRow("costs: null piece number")
+            << QByteArray("PUT") << "/api/costs" << costWith(QJsonValue::Null, "10", "Stylos");
+        QTest::newRow("costs: amount beyond range")
+            << QByteArray("PUT") << "/api/costs" << costWith(QStringLiteral("1"), "1e13", "Stylos");
+        QTest::newRow("costs: long designation")
+            << QByteArray("PUT") << "/api/costs" << costWith(QStringLiteral("1"), "10", QString(201, u'x'));
         QTest::newRow("costs: not a list") << QByteArray("PUT") << "/api/costs" << QByteArray(R"({"code": "F01"})");
         QTest::newRow("costs: unreadable amount")
             << QByteArray("PUT") << "/api/costs"
@@ -222,6 +270,43 @@ private slots:
         const HttpAnswer answer = m_server->send(verb, path, body, "Bearer " + m_server->token.toUtf8());
         QCOMPARE(answer.status, 400);
         QVERIFY2(!answer.object()["detail"].toString().isEmpty(), answer.body.constData());
+    }
+
+    // A request that asks for its connection to be closed gets its answer, then the server closes.
+    void aClosingRequestGetsItsConnectionClosed_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("HTTP/1.1 Connection: close")
+            << QByteArray("GET /api/vats HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        QTest::newRow("HTTP/1.0") << QByteArray("GET /api/vats HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+    }
+
+    void aClosingRequestGetsItsConnectionClosed()
+    {
+        QFETCH(QByteArray, request);
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_server->port());
+        QVERIFY(socket.waitForConnected(5000));
+        QByteArray received;
+        connect(&socket, &QTcpSocket::readyRead, &socket, [&] { received += socket.readAll(); });
+        QSignalSpy closed(&socket, &QTcpSocket::disconnected);
+        socket.write(request);
+
+        QVERIFY(closed.wait(5000));
+        QVERIFY2(received.contains(" 401 "), received.constData());
+    }
+
+    // A connection left half-sent is closed after the idle time.
+    void anIdleConnectionIsClosed()
+    {
+        BackOfficeFixture server(3600, std::chrono::milliseconds(200));
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, server.port());
+        QVERIFY(socket.waitForConnected(5000));
+        QSignalSpy closed(&socket, &QTcpSocket::disconnected);
+        socket.write("GET /api/vats HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+
+        QVERIFY(closed.wait(5000));
     }
 
     void searchingAnExactCodeGivesThatRecordAlone()

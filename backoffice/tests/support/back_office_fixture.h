@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
 
 struct HttpAnswer
@@ -29,7 +30,8 @@ public:
     static inline const QString username = QStringLiteral("caisse");
     static inline const QString password = QStringLiteral("mot-de-passe-de-test");
 
-    explicit BackOfficeFixture(qint64 tokenLifetimeSeconds = 3600);
+    explicit BackOfficeFixture(qint64 tokenLifetimeSeconds = 3600,
+                               std::chrono::milliseconds idleTimeout = std::chrono::seconds(30));
     ~BackOfficeFixture();
 
     // The server's "now"; starts on a fixed Friday morning.
@@ -49,6 +51,7 @@ public:
     void announceRelease(std::optional<QString> version) { m_server->announceRelease(std::move(version)); }
 
     QString token;
+    quint16 port() const { return m_port; }
     const Database &database() const { return *m_database; }
 
 private:
