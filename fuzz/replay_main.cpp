@@ -1,0 +1,33 @@
+// Replays every file of the folders named on the command line through the fuzz target linked
+// with it, in name order. A past crash kept in a corpus crashes this run again, naming its file.
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+int main(int argc, char** argv) {
+    QTextStream out(stderr);
+    int replayed = 0;
+    for (int i = 1; i < argc; ++i) {
+        const QDir corpus(QString::fromLocal8Bit(argv[i]));
+        const QFileInfoList files = corpus.entryInfoList(QDir::Files, QDir::Name);
+        for (const QFileInfo& file : files) {
+            QFile input(file.filePath());
+            if (!input.open(QIODevice::ReadOnly)) {
+                out << "Illisible : " << file.filePath() << Qt::endl;
+                return 1;
+            }
+            const QByteArray bytes = input.readAll();
+            out << file.fileName() << Qt::endl;
+            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+            ++replayed;
+        }
+    }
+    out << replayed << " entrées rejouées" << Qt::endl;
+    // An empty or missing corpus replays nothing and proves nothing.
+    return replayed > 0 ? 0 : 1;
+}
