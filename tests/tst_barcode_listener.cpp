@@ -1,3 +1,4 @@
+#include "core/env.h"
 #include "listeners/barcode_keyboard_listener.h"
 #include "support/key_helpers.h"
 
@@ -75,6 +76,7 @@ private Q_SLOTS:
         QCOMPARE(fixture.comment->toPlainText(), QStringLiteral("Livrer"));
     }
 
+    // Keys typed by hand are further apart than the key gap: each one starts a run of its own.
     void handTypedTextWithoutTerminatorIsUntouched() {
         ListenerFixture fixture;
         fixture.focus(fixture.quantity);
@@ -82,7 +84,7 @@ private Q_SLOTS:
         fixture.type(QStringLiteral("12"), 300ms);
         QVERIFY(fixture.codes.isEmpty());
         QCOMPARE(fixture.quantity->text(), QStringLiteral("12"));
-        QCOMPARE(fixture.listener.scannedChars(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        QCOMPARE(fixture.listener.scannedChars(), QStringList{QStringLiteral("2")});
     }
 
     void loneTerminatorHandsOverAnEmptyCodeAndStaysTyped() {
@@ -105,6 +107,8 @@ private Q_SLOTS:
         QFETCH(std::chrono::milliseconds, pause);
         QFETCH(QString, code);
         ListenerFixture fixture;
+        // A key gap longer than the pause leaves the five-second limit alone to decide.
+        fixture.listener.setKeyGap(1h);
         fixture.focus(fixture.quantity);
         fixture.type(QStringLiteral("123"));
         fixture.now += pause;
@@ -186,6 +190,126 @@ private Q_SLOTS:
         fixture.type(QStringLiteral("111$222$"));
         QCOMPARE(fixture.codes, (QStringList{QStringLiteral("111"), QStringLiteral("222")}));
         QCOMPARE(fixture.quantity->text(), QStringLiteral("1"));
+    }
+
+    // A scanner sends its keys a few milliseconds apart, always within the key gap.
+    void scansAtScannerSpeed_data() {
+        QTest::addColumn<QString>("scanned");
+        QTest::addColumn<std::chrono::milliseconds>("step");
+        QTest::newRow("14 keys, 4 ms apart") << QStringLiteral("37600010000780") << 4ms;
+        QTest::newRow("13 keys, 30 ms apart") << QStringLiteral("3760001000078") << 30ms;
+        QTest::newRow("13 keys, 50 ms apart") << QStringLiteral("3760001000078") << 50ms;
+    }
+    void scansAtScannerSpeed() {
+        QFETCH(QString, scanned);
+        QFETCH(std::chrono::milliseconds, step);
+        ListenerFixture fixture;
+        fixture.focus(fixture.quantity);
+        fixture.now += 1s;
+        fixture.type(scanned + fixture.listener.terminator, step);
+        QCOMPARE(fixture.codes, QStringList{scanned});
+        QCOMPARE(fixture.quantity->text(), QStringLiteral("1"));
+    }
+
+    // What was typed by hand just before a scan (a client code, a quantity) stays out of the
+    // code and stays typed.
+    void handTypingBeforeAScanIsNotPartOfTheCode_data() {
+        QTest::addColumn<std::chrono::milliseconds>("handStep");
+        QTest::newRow("typed 51 ms apart") << 51ms;
+        QTest::newRow("typed 150 ms apart") << 150ms;
+        QTest::newRow("typed 4 s apart") << std::chrono::milliseconds(4s);
+    }
+    void handTypingBeforeAScanIsNotPartOfTheCode() {
+        QFETCH(std::chrono::milliseconds, handStep);
+        ListenerFixture fixture;
+        fixture.focus(fixture.quantity);
+        fixture.quantity->clear();
+        fixture.type(QStringLiteral("A0001"), handStep);
+        fixture.now += handStep;
+        fixture.type(QStringLiteral("3760001000078$"));
+        QCOMPARE(fixture.codes, QStringList{QStringLiteral("3760001000078")});
+        QCOMPARE(fixture.quantity->text(), QStringLiteral("A0001"));
+    }
+
+    // A "$" typed by hand is text: nothing typed before it is taken back.
+    void handTypedDollarStaysInTheText() {
+        ListenerFixture fixture;
+        fixture.focus(fixture.comment);
+        fixture.comment->clear();
+        fixture.type(QStringLiteral("Remise de 5$ sur la commande"), 120ms);
+        QCOMPARE(fixture.comment->toPlainText(), QStringLiteral("Remise de 5$ sur la commande"));
+        QCOMPARE(fixture.codes, QStringList{QString()});
+    }
+
+    // A key held down longer than the key gap is a hand on the keyboard, even when the next
+    // key follows at once: the run it was in is no scan.
+    void aKeyHeldDownEndsTheRun() {
+        ListenerFixture fixture;
+        fixture.focus(fixture.quantity);
+        fixture.quantity->clear();
+        fixture.type(QStringLiteral("12"));
+        QTest::keyPress(fixture.window.windowHandle(), '5');
+        fixture.now += 120ms;
+        QTest::keyRelease(fixture.window.windowHandle(), '5');
+        fixture.type(QStringLiteral("$"));
+        QCOMPARE(fixture.codes, QStringList{QString()});
+        QCOMPARE(fixture.quantity->text(), QStringLiteral("125$"));
+    }
+
+    // Of the keypad only the digits join a code; its operators, point and Enter do not.
+    void keypadKeysOtherThanDigitsStayOut_data() {
+        QTest::addColumn<Qt::Key>("keypadKey");
+        QTest::newRow("+") << Qt::Key_Plus;
+        QTest::newRow("-") << Qt::Key_Minus;
+        QTest::newRow("*") << Qt::Key_Asterisk;
+        QTest::newRow("/") << Qt::Key_Slash;
+        QTest::newRow(".") << Qt::Key_Period;
+        QTest::newRow("Enter") << Qt::Key_Enter;
+    }
+    void keypadKeysOtherThanDigitsStayOut() {
+        QFETCH(Qt::Key, keypadKey);
+        ListenerFixture fixture;
+        fixture.focus(fixture.quantity);
+        fixture.key(keypadKey, Qt::KeypadModifier);
+        fixture.key(Qt::Key_4, Qt::KeypadModifier);
+        fixture.type(QStringLiteral("2$"));
+        QCOMPARE(fixture.codes, QStringList{QStringLiteral("42")});
+    }
+
+    void keyGapComesFromTheEnvironment_data() {
+        QTest::addColumn<QString>("env");
+        QTest::addColumn<std::chrono::milliseconds>("keyGap");
+        const QString url = QStringLiteral("APP_FACTURATION_URL=http://127.0.0.1:1\n");
+        QTest::newRow("not set") << url << 50ms;
+        QTest::newRow("80 ms") << url + QStringLiteral("BARCODE_SCANNER_KEY_GAP_MS=80") << 80ms;
+        QTest::newRow("zero") << url + QStringLiteral("BARCODE_SCANNER_KEY_GAP_MS=0") << 50ms;
+        QTest::newRow("negative") << url + QStringLiteral("BARCODE_SCANNER_KEY_GAP_MS=-5") << 50ms;
+        QTest::newRow("not a number") << url + QStringLiteral("BARCODE_SCANNER_KEY_GAP_MS=vite") << 50ms;
+    }
+    void keyGapComesFromTheEnvironment() {
+        QFETCH(QString, env);
+        QFETCH(std::chrono::milliseconds, keyGap);
+        Env::loadFromText(env);
+        QCOMPARE(BarcodeKeyboardListener::configuredKeyGap(), keyGap);
+        Env::reset();
+    }
+
+    // A longer key gap, for a slower scanner, takes keys further apart into one code.
+    void theKeyGapDecidesWhatIsAScan_data() {
+        QTest::addColumn<std::chrono::milliseconds>("keyGap");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("50 ms") << 50ms << QStringList{QString()};
+        QTest::newRow("80 ms") << 80ms << QStringList{QStringLiteral("123")};
+    }
+    void theKeyGapDecidesWhatIsAScan() {
+        QFETCH(std::chrono::milliseconds, keyGap);
+        QFETCH(QStringList, codes);
+        ListenerFixture fixture;
+        fixture.listener.setKeyGap(keyGap);
+        fixture.focus(fixture.quantity);
+        fixture.now += 1s;
+        fixture.type(QStringLiteral("123$"), 70ms);
+        QCOMPARE(fixture.codes, codes);
     }
 };
 

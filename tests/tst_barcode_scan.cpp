@@ -1,3 +1,6 @@
+#include "controllers/client_controller.h"
+#include "controllers/focus_controller.h"
+#include "controllers/invoice_comment_controller.h"
 #include "listeners/barcode_keyboard_listener.h"
 #include "pages/home_page.h"
 #include "support/back_office_test.h"
@@ -7,6 +10,7 @@
 #include "support/test_env.h"
 #include "wrappers/custom_scaffold.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <memory>
@@ -33,6 +37,33 @@ private:
     void scriptBackOffice() override {
         m_backOffice->answer("GET", scanPath(code), 200, body(articleJson(5, "PAIN", "Pain de mie (scan)", "1.00")));
         m_backOffice->answer("GET", articlePath(5), 200, body(articleJson(5, "PAIN", "Pain de mie", "1.20")));
+    }
+
+    // Keys typed by hand, 150 ms apart on the listener's clock (well apart for a scanner,
+    // quick for a cashier).
+    void typeByHand(const QString& text) {
+        for (const QChar character : text) {
+            m_now += 150ms;
+            QTest::keyClick(focusedWindow(), character.toLatin1());
+        }
+    }
+    void pressByHand(Qt::Key key) {
+        m_now += 150ms;
+        QTest::keyClick(focusedWindow(), key);
+    }
+    // The window the keyboard types into: a dialog's while one is open.
+    QWindow* focusedWindow() const {
+        const QWidget* focus = QApplication::focusWidget();
+        return (focus ? focus->window() : m_main->home().window())->windowHandle();
+    }
+    // Every scan the client asked the back-office for.
+    QStringList scanRequests() const {
+        QStringList paths;
+        for (const RecordedRequest& request : m_backOffice->requests()) {
+            if (request.path.startsWith(scanPath(QString())))
+                paths << request.path;
+        }
+        return paths;
     }
 
     void scan(const QString& scanned) {
@@ -135,6 +166,60 @@ private Q_SLOTS:
         scan(code);
         QTRY_COMPARE(articleIds(), (QList<qint64>{5, 0}));
         QCOMPARE(m_backOffice->requestsTo("GET", scanPath(code)).size(), 1);
+    }
+
+    // The cashier types a client code and Enter, maybe an article code, Enter, a quantity and
+    // Enter, then scans at once: only the scanned digits are looked up, and nothing typed by
+    // hand is taken back out of its field.
+    void aScanRightAfterTypingIsTheScannedCodeAlone_data() {
+        QTest::addColumn<bool>("typedALine");
+        QTest::newRow("after the client code") << false;
+        QTest::newRow("after an article code and a quantity") << true;
+    }
+    void aScanRightAfterTypingIsTheScannedCodeAlone() {
+        QFETCH(bool, typedALine);
+        const Json client = {{"id", 3}, {"code", "C0003"}, {"name", "Epicerie Moreau"}, {"city", "Lyon"}};
+        m_backOffice->answer("GET", QStringLiteral("/api/clients"), 200, body(Json::array({client})));
+        m_backOffice->answer("GET", QStringLiteral("/api/clients/3"), 200, body(client));
+        m_backOffice->answer("GET", articlesPath, 200, body(Json::array({articleJson(1, "A0001", "Farine", "2.00")})));
+        m_backOffice->answer("GET", articlePath(1), 200, body(articleJson(1, "A0001", "Farine", "2.00")));
+
+        focusOn(m_main->registry.get<FocusController>().clientCodeFocus());
+        typeByHand(QStringLiteral("C0003"));
+        pressByHand(Qt::Key_Return);
+        QTRY_VERIFY(!lines(*m_main).empty() && lines(*m_main).front()->articleCodeFocus.hasFocus());
+        QList<qint64> expected{5, 0};
+        if (typedALine) {
+            typeByHand(QStringLiteral("A0001"));
+            pressByHand(Qt::Key_Return);
+            QTRY_VERIFY(lines(*m_main).front()->quantityFocus.hasFocus());
+            QCOMPARE(articleIds(), QList<qint64>{1});
+            typeByHand(QStringLiteral("3"));
+            pressByHand(Qt::Key_Return);
+            QTRY_VERIFY(!lines(*m_main).front()->quantityFocus.hasFocus());
+            expected.prepend(1);
+        }
+        m_now += 300ms;
+        scan(code);
+
+        QTRY_COMPARE(articleIds(), expected);
+        QCOMPARE(scanRequests(), QStringList{scanPath(code)});
+        QCOMPARE(m_main->registry.get<ClientController>().clientCodeBuffer.text(), QStringLiteral("C0003"));
+        if (typedALine)
+            QCOMPARE(lines(*m_main).front()->articleCodeBuffer.text(), QStringLiteral("A0001"));
+    }
+
+    // A "$" typed by hand in the comment is text: nothing is looked up, nothing is taken out.
+    void aDollarTypedInTheCommentStays() {
+        chooseClient(*m_main);
+        pressByHand(Qt::Key_F6);
+        QTRY_VERIFY(QApplication::focusWidget()
+                    && QApplication::focusWidget()->objectName() == QStringLiteral("commentInput"));
+        typeByHand(QStringLiteral("Remise de 5$ sur la commande"));
+        QCOMPARE(m_main->registry.get<InvoiceCommentController>().commentBuffer.text(),
+                 QStringLiteral("Remise de 5$ sur la commande"));
+        QVERIFY(scanRequests().isEmpty());
+        QCOMPARE(articleIds(), QList<qint64>{0});
     }
 };
 

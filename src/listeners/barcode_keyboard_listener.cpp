@@ -1,7 +1,12 @@
 #include "listeners/barcode_keyboard_listener.h"
 
+#include "core/env.h"
+
 #include <QCoreApplication>
+#include <QDebug>
 #include <QKeyEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,13 +25,29 @@ BarcodeKeyboardListener::BarcodeKeyboardListener(CodeHandler onCode, QObject* pa
     QCoreApplication::instance()->installEventFilter(this);
 }
 
+std::chrono::milliseconds BarcodeKeyboardListener::configuredKeyGap() {
+    const std::optional<QString> setting = Env::value(keyGapSetting);
+    if (!setting)
+        return defaultKeyGap;
+    bool isNumber = false;
+    const int milliseconds = setting->toInt(&isNumber);
+    if (isNumber && milliseconds > 0)
+        return std::chrono::milliseconds(milliseconds);
+    qWarning().noquote() << keyGapSetting << "n'est pas un nombre de millisecondes positif :" << *setting
+                         << "; le lecteur de codes-barres garde" << defaultKeyGap.count() << "ms";
+    return defaultKeyGap;
+}
+
 bool BarcodeKeyboardListener::isListenedKey(const QKeyEvent& event) {
     const int key = event.key();
-    // Qt gives the printable Latin-1 keys their character code; the keypad digits share the
-    // codes of the digits (with the keypad modifier), so they are listened to as well.
+    // The keypad's keys share their codes with the main keyboard's (with the keypad modifier):
+    // of them only the digits can be part of a code.
+    if (event.modifiers().testFlag(Qt::KeypadModifier))
+        return key >= Qt::Key_0 && key <= Qt::Key_9;
+    // Qt gives the printable Latin-1 keys their character code.
     if (key >= Qt::Key_Space && key <= Qt::Key_ydiaeresis)
         return true;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+    if (key == Qt::Key_Return)
         return true;
     return key == Qt::Key_Shift && event.nativeVirtualKey() != rightShiftKeySym;
 }
@@ -47,8 +68,8 @@ std::optional<QString> BarcodeKeyboardListener::_keyBoardCallback(const QKeyEven
     return _characterOf(event);
 }
 
-bool BarcodeKeyboardListener::_startsNewCode() const {
-    return !m_lastScannedCharTime || m_clock() - *m_lastScannedCharTime > bufferDuration;
+bool BarcodeKeyboardListener::_pausedSinceLastKey() const {
+    return m_lastKeyTime && m_clock() - *m_lastKeyTime > std::min(m_keyGap, bufferDuration);
 }
 
 bool BarcodeKeyboardListener::eventFilter(QObject* watched, QEvent* event) {
@@ -57,11 +78,8 @@ bool BarcodeKeyboardListener::eventFilter(QObject* watched, QEvent* event) {
         return false;
     const auto& keyEvent = static_cast<const QKeyEvent&>(*event);
     if (type == QEvent::KeyPress) {
-        // The press reaches the focused input after this filter: its text is still untouched.
-        if (isListenedKey(keyEvent) && !keyEvent.isAutoRepeat()) {
-            m_inputRestorer.beforeKeyPress(_startsNewCode());
-            m_typedByHeldKey.insert(keyEvent.nativeScanCode(), _characterOf(keyEvent));
-        }
+        if (isListenedKey(keyEvent) && !keyEvent.isAutoRepeat())
+            _onKeyPress(keyEvent);
         return false;
     }
     if (const std::optional<QString> character = _keyBoardCallback(keyEvent))
@@ -69,27 +87,40 @@ bool BarcodeKeyboardListener::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void BarcodeKeyboardListener::onKeyEvent(const QString& character) {
-    checkPendingCharCodesToClear();
-    m_lastScannedCharTime = m_clock();
-    if (character != terminator) {
-        m_scannedChars.append(character);
-        return;
+void BarcodeKeyboardListener::_onKeyPress(const QKeyEvent& event) {
+    const bool startsRun = !m_inRun || _pausedSinceLastKey();
+    if (startsRun) {
+        m_scannedChars.clear();
+        m_inRun = true;
     }
+    // The press reaches the focused input after this filter: its text is still untouched.
+    m_inputRestorer.beforeKeyPress(startsRun);
+    m_lastKeyTime = m_clock();
+    m_typedByHeldKey.insert(event.nativeScanCode(), _characterOf(event));
+}
+
+void BarcodeKeyboardListener::onKeyEvent(const QString& character) {
+    // A key released late was held down by hand, or came after a pause: no scan goes on.
+    if (_pausedSinceLastKey())
+        resetScannedCharCodes();
+    m_lastKeyTime = m_clock();
+    if (character == terminator)
+        _handOver();
+    else if (m_inRun)
+        m_scannedChars.append(character);
+}
+
+void BarcodeKeyboardListener::_handOver() {
     const QString code = m_scannedChars.join(QString());
     resetScannedCharCodes();
-    // A lone "$" is typing, not a scan: it stays where it was typed.
+    // A "$" with nothing before it at scanner speed is typing, not a scan: it stays where it
+    // was typed, and the empty code is ignored.
     if (!code.isEmpty())
         m_inputRestorer.restoreFocusedInput();
     m_onCode(code);
 }
 
-void BarcodeKeyboardListener::checkPendingCharCodesToClear() {
-    if (m_lastScannedCharTime && m_clock() - *m_lastScannedCharTime > bufferDuration)
-        resetScannedCharCodes();
-}
-
 void BarcodeKeyboardListener::resetScannedCharCodes() {
     m_scannedChars.clear();
-    m_lastScannedCharTime.reset();
+    m_inRun = false;
 }

@@ -14,16 +14,23 @@
 class QKeyEvent;
 
 // Reads the barcode scanner, which types like a keyboard: the code's characters, then "$".
-// Watches every key of the application without taking any away, collects the character of
-// each key-up of a listened key, and hands the characters gathered before a "$" over as one
-// code. A pause of more than five seconds between two characters discards what was gathered.
+// Watches every key of the application without taking any away and hands over, as one code,
+// the characters of a run of keys that came at scanner speed and ended with "$".
+//
+// A wedge scanner sends a key every few milliseconds; a hand on the keyboard needs far more
+// between two keys, and holds each key longer than that. So a key pressed more than the key
+// gap (a setting, 50 ms by default) after the key before starts a new run, and a key released
+// more than the key gap after the key before (a key held down, by hand) ends the run it was
+// in: what was typed by hand, before a scan or elsewhere, is never glued to a code, and a "$"
+// typed by hand is ordinary text. Whatever the key gap, a pause over five seconds also starts
+// a new run.
 //
 // Each physical key is counted once: an application event filter sees a key event once per
 // receiver along its way (window, focus widget, its parents), so only the window's copy is read.
 //
-// The characters also reach the input that has the focus, as typed. When a non-empty code
-// completes, that input gets back the text it had before the code's first character, so a
-// scan never changes a cell it was typed into.
+// The characters also reach the input that has the focus, as typed. When a code of at least
+// one character completes, that input gets back the text it had before the run's first key,
+// so a scan never changes a cell it was typed into.
 class BarcodeKeyboardListener : public QObject {
     Q_OBJECT
 public:
@@ -31,22 +38,31 @@ public:
     using CodeHandler = std::function<void(const QString& code)>;
 
     static constexpr std::chrono::milliseconds bufferDuration{5000};
+    static constexpr std::chrono::milliseconds defaultKeyGap{50};
     static inline const QString terminator = QStringLiteral("$");
+    // The .env entry that sets the key gap, in whole milliseconds.
+    static inline const QString keyGapSetting = QStringLiteral("BARCODE_SCANNER_KEY_GAP_MS");
 
     explicit BarcodeKeyboardListener(CodeHandler onCode, QObject* parent = nullptr);
 
     // Where "now" comes from (a monotonic clock unless replaced, for tests).
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setKeyGap(std::chrono::milliseconds keyGap) { m_keyGap = keyGap; }
+    std::chrono::milliseconds keyGap() const { return m_keyGap; }
+    // The key gap of the .env file; the default when it is not set or is not a positive
+    // number of milliseconds (said on the console).
+    static std::chrono::milliseconds configuredKeyGap();
 
-    // The printable Latin-1 keys (the keypad digits among them), Enter and the left Shift.
+    // The printable Latin-1 keys, the ten keypad digits (no other keypad key), Return and the
+    // left Shift.
     static bool isListenedKey(const QKeyEvent& event);
 
+    // The characters of the run in progress.
     const QStringList& scannedChars() const { return m_scannedChars; }
 
-    // One character, in the order the keys were released.
+    // One character, in the order the keys were released: it ends the run when its key came
+    // late, joins it otherwise, and "$" hands the run over.
     void onKeyEvent(const QString& character);
-    // Forgets what was gathered when the last character is more than five seconds old.
-    void checkPendingCharCodesToClear();
     void resetScannedCharCodes();
 
 protected:
@@ -57,13 +73,19 @@ private:
     std::optional<QString> _keyBoardCallback(const QKeyEvent& event);
     // The character a key event stands for: "$" for the "$" key, else the platform's text.
     static QString _characterOf(const QKeyEvent& event);
-    // Whether a character arriving now would start a new code.
-    bool _startsNewCode() const;
+    // Whether a key arriving now comes too late after the key before to belong to its run.
+    bool _pausedSinceLastKey() const;
+    void _onKeyPress(const QKeyEvent& event);
+    void _handOver();
 
     CodeHandler m_onCode;
     Clock m_clock;
+    std::chrono::milliseconds m_keyGap = defaultKeyGap;
+    // The characters of the run in progress; the run ends with a "$" or a key that came late.
     QStringList m_scannedChars;
-    std::optional<std::chrono::milliseconds> m_lastScannedCharTime;
+    bool m_inRun = false;
+    // When the last listened key went down or up.
+    std::optional<std::chrono::milliseconds> m_lastKeyTime;
     ScannedInputRestorer m_inputRestorer;
     // What each key held down typed, by its scan code. X11 names a key-up after the modifiers
     // held at that moment: a scanner that lets Shift go before the "4" of its "$" would
