@@ -454,7 +454,7 @@ private Q_SLOTS:
 
         const RecordedRequest& request = m_server->lastRequest();
         QVERIFY(!request.hasHeader("Authorization"));
-        QCOMPARE(request.header("Content-Type"), "application/json; charset=utf-8");
+        QCOMPARE(request.header("Content-Type"), "application/json");
         QCOMPARE(request.header("Accept"), "application/json");
         QCOMPARE(request.body, R"({"username":"caisse","password":"secret"})");
         QCOMPARE(store().value("token"), "tok-1");

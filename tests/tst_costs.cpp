@@ -158,8 +158,13 @@ private Q_SLOTS:
         CostsScreen& screen = *m_screen;
         QVERIFY(screen.open());
 
-        QCOMPARE(screen.dialog->windowTitle(), QStringLiteral("Frais de caisse du jour - Caisse n°xxx - ")
-                                                    + DateService::getFormattedDate(QDate::currentDate()));
+        const QString title = QStringLiteral("Frais de caisse du jour - Caisse n°xxx - ")
+                              + DateService::getFormattedDate(QDate::currentDate());
+        QCOMPARE(screen.dialog->windowTitle(), title);
+        // Also inside the dialog, for screens without a title bar.
+        const auto* shownTitle = screen.dialog->findChild<QLabel*>(QStringLiteral("dialogTitle"));
+        QVERIFY(shownTitle && shownTitle->isVisible());
+        QCOMPARE(shownTitle->text(), title);
         QCOMPARE(screen.dialog->rows().size(), 3);
         QCOMPARE(screen.texts(0), QStringList({"F1", "Carburant", "101", "40.00", "20", "1,00"}));
         // Absent values show as empty inputs.
@@ -290,10 +295,16 @@ private Q_SLOTS:
         CostsQueryDialog* picker = nullptr;
         QTRY_VERIFY((picker = openPicker()));
         QCOMPARE(picker->windowTitle(), QStringLiteral("Choisir un Frais"));
+        const auto* shownTitle = picker->findChild<QLabel*>(QStringLiteral("dialogTitle"));
+        QVERIFY(shownTitle);
+        QCOMPARE(shownTitle->text(), QStringLiteral("Choisir un Frais"));
+        // 40% of the main window's width and 60% of its height, not of the costs dialog's.
+        QCOMPARE(picker->list()->size(), QSize(400, 480));
         QCOMPARE(picker->list()->count(), 3);
         QCOMPARE(picker->list()->item(0)->text(), QStringLiteral("Carburant"));
         QCOMPARE(picker->list()->item(2)->text(), QString()); // no designation: an empty entry
         QVERIFY(QTest::qWaitForWindowActive(picker));
+        QVERIFY(shownTitle->isVisible());
         QTRY_VERIFY(picker->list()->hasFocus());
 
         KeyHelpers::press(*picker->list(), Qt::Key_Down);

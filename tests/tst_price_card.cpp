@@ -59,6 +59,23 @@ private Q_SLOTS:
         QCOMPARE(card.shownRows().size(), std::size_t(3));
     }
 
+    // A VAT table that lists a code twice counts that code's lines once.
+    void aRepeatedVatCodeIsCountedOnce() {
+        ControllerRegistry registry;
+        registry.get<VatController>().setVats({kNormal, kReduced, Vat{QStringLiteral("20.00"), QStringLiteral("1")}});
+        TableController& table = registry.get<TableController>();
+        PriceCard card(table);
+        lineAt(table, QStringLiteral("10.00"), kNormal);
+        table.updatePrices();
+        QCOMPARE(card.shownRows(), (Rows{{QStringLiteral("Hors Taxe"), QStringLiteral("10.00 €")},
+                                         {QStringLiteral("1 (20.0 %)"), QStringLiteral("10.00 €")},
+                                         {QStringLiteral("2 (5.5 %)"), QStringLiteral("0.00 €")},
+                                         {QStringLiteral("TVA"), QStringLiteral("2.00 €")},
+                                         {QStringLiteral("1 (20.0 %)"), QStringLiteral("2.00 €")},
+                                         {QStringLiteral("2 (5.5 %)"), QStringLiteral("0.00 €")},
+                                         {QStringLiteral("T.T.C"), QStringLiteral("12.00 €")}}));
+    }
+
     void codesAreSortedAsTexts() {
         VatTotals totals;
         totals.append(kReduced, 2);

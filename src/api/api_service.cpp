@@ -73,6 +73,14 @@ HttpRequest submission(const TokenController& tokens, const QByteArray& method, 
     return request;
 }
 
+// The login's request: no Authorization, and its Content-Type exactly "application/json",
+// without the charset the other bodies name.
+HttpRequest loginRequest(const TokenController& tokens, const QUrl& url, const Json& body) {
+    HttpRequest request = jsonRequest(tokens, "POST", url, body, false);
+    request.headers.front().second = jsonType;
+    return request;
+}
+
 // Longer server texts are cut here, with "…", before they reach a message and the console.
 constexpr qsizetype longestMessage = 300;
 
@@ -228,7 +236,7 @@ void ApiService::login(QObject* context, const QString& username, const QString&
     };
     fetch<std::monostate>(
         m_transport, m_tokens, context,
-        jsonRequest(m_tokens, "POST", _url(QStringLiteral("/api/user/login/cashier")), body, false),
+        loginRequest(m_tokens, _url(QStringLiteral("/api/user/login/cashier")), body),
         StatusRules::failFrom400KeepingSession, readToken, ignoringResult(std::move(onDone)),
         std::move(onFailed));
 }

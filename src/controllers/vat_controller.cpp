@@ -5,10 +5,18 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 VatController::VatController(ControllerRegistry& registry) : m_registry(registry) {}
 
 void VatController::setVats(std::vector<Vat> vats) {
-    m_vats = std::move(vats);
+    // The totals group the lines by VAT code: a code listed twice would count its lines twice.
+    m_vats.clear();
+    m_vats.reserve(vats.size());
+    for (Vat& vat : vats) {
+        if (std::find(m_vats.begin(), m_vats.end(), vat) == m_vats.end())
+            m_vats.push_back(std::move(vat));
+    }
     notifyListeners();
 }
 

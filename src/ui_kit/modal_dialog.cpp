@@ -1,7 +1,10 @@
 #include "ui_kit/modal_dialog.h"
 
+#include "ui_kit/theme.h"
+
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
 
@@ -15,6 +18,15 @@ QSize shareOfWindow(const QWidget* screen, double widthShare, double heightShare
 void open(QDialog& dialog) {
     dialog.setAttribute(Qt::WA_DeleteOnClose);
     dialog.open();
+}
+
+QLabel* title(QDialog& dialog, const QString& text) {
+    dialog.setWindowTitle(text);
+    auto* label = new QLabel(text, &dialog);
+    label->setObjectName(QStringLiteral("dialogTitle"));
+    label->setTextFormat(Qt::PlainText);
+    Theme::setText(*label, Theme::titlePixelSize, true);
+    return label;
 }
 
 } // namespace ModalDialog

@@ -3,6 +3,8 @@
 #include <QSize>
 
 class QDialog;
+class QLabel;
+class QString;
 class QWidget;
 
 // How the application's dialogs open: modally over a screen, without waiting for the result
@@ -13,5 +15,9 @@ namespace ModalDialog {
 QSize shareOfWindow(const QWidget* screen, double widthShare, double heightShare);
 
 void open(QDialog& dialog);
+
+// The dialog's title, set as its window title and returned as a label to place at the top of
+// its content: without a window manager (kiosk set-ups) the title bar is not drawn.
+QLabel* title(QDialog& dialog, const QString& text);
 
 } // namespace ModalDialog

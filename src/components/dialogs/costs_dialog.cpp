@@ -5,6 +5,7 @@
 #include "core/date_service.h"
 #include "core/focus_handle.h"
 #include "gui/services/snackbar_service.h"
+#include "ui_kit/modal_dialog.h"
 #include "ui_kit/snack_bar.h"
 
 #include <QApplication>
@@ -49,8 +50,8 @@ QWidget* makeHeaders(int contentWidth, QWidget* parent) {
 
 CostsDialog* CostsDialog::open(QWidget* parent, ControllerRegistry& registry, CostsCatalogueOpener openCatalogue) {
     if (!openCatalogue) {
-        openCatalogue = [&costs = registry.get<CostsController>()](QWidget* screen, Cost& cost) {
-            CostsQueryDialog::openForRow(screen, costs, cost);
+        openCatalogue = [&costs = registry.get<CostsController>(), mainWindow = QPointer<QWidget>(parent)](
+                            QWidget* screen, Cost& cost) { CostsQueryDialog::openForRow(screen, mainWindow, costs, cost); };
         };
     }
     auto* dialog = new CostsDialog(parent, registry, std::move(openCatalogue));
@@ -71,8 +72,8 @@ CostsDialog::CostsDialog(QWidget* parent, ControllerRegistry& registry, CostsCat
                                  this)),
       m_cancelButton(new QPushButton(QStringLiteral("Annuler"), this)),
       m_saveButton(new QPushButton(QStringLiteral("Enregistrer"), this)) {
-    setWindowTitle(QStringLiteral("Frais de caisse du jour - Caisse n°xxx - ")
-                   + DateService::getFormattedDate(QDate::currentDate()));
+    QLabel* title = ModalDialog::title(*this, QStringLiteral("Frais de caisse du jour - Caisse n°xxx - ")
+                                                  + DateService::getFormattedDate(QDate::currentDate()));
 
     const int contentHeight = parent ? parent->window()->height() * 7 / 10 : 500;
     m_content->setFixedSize(m_contentWidth, contentHeight);
@@ -99,6 +100,7 @@ CostsDialog::CostsDialog(QWidget* parent, ControllerRegistry& registry, CostsCat
     buttons->addWidget(m_saveButton);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
     layout->addWidget(m_unsavedNotice);
     layout->addWidget(m_content);
     layout->addLayout(buttons);

@@ -3,27 +3,27 @@
 #include "controllers/costs_controller.h"
 #include "core/text_buffer.h"
 #include "gui/services/snackbar_service.h"
+#include "ui_kit/modal_dialog.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QVBoxLayout>
 
-void CostsQueryDialog::open(QWidget* parent, CostsController& costs, Chosen onChosen) {
+void CostsQueryDialog::open(QWidget* parent, const QWidget* mainWindow, CostsController& costs, Chosen onChosen) {
     costs.fetchCatalogue(
         parent,
-        [parent, onChosen](std::vector<Cost> catalogue) {
-            auto* dialog = new CostsQueryDialog(std::move(catalogue), onChosen, parent);
-            dialog->setAttribute(Qt::WA_DeleteOnClose);
-            dialog->QDialog::open();
+        [parent, mainWindow = QPointer<const QWidget>(mainWindow), onChosen](std::vector<Cost> catalogue) {
+            ModalDialog::open(*new CostsQueryDialog(std::move(catalogue), onChosen, parent, mainWindow));
         },
         [parent](const AppError& error) { SnackBarService::showError(parent, error); });
 }
 
-void CostsQueryDialog::openForRow(QWidget* parent, CostsController& costs, Cost& cost) {
+void CostsQueryDialog::openForRow(QWidget* parent, const QWidget* mainWindow, CostsController& costs, Cost& cost) {
     // The row may be removed while the catalogue is on its way or on screen.
     const QPointer<TextBuffer> code = cost.codeBuffer.get();
     const QPointer<TextBuffer> designation = cost.designationBuffer.get();
-    open(parent, costs, [code, designation](const Cost& chosen) {
+    open(parent, mainWindow, costs, [code, designation](const Cost& chosen) {
         if (designation)
             designation->setText(chosen.designation.value_or(QString()));
         if (code)
@@ -31,13 +31,11 @@ void CostsQueryDialog::openForRow(QWidget* parent, CostsController& costs, Cost&
     });
 }
 
-CostsQueryDialog::CostsQueryDialog(std::vector<Cost> catalogue, Chosen onChosen, QWidget* parent)
+CostsQueryDialog::CostsQueryDialog(std::vector<Cost> catalogue, Chosen onChosen, QWidget* parent,
+                                   const QWidget* mainWindow)
     : QDialog(parent), m_catalogue(std::move(catalogue)), m_onChosen(std::move(onChosen)), m_list(new QListWidget(this)) {
-    setWindowTitle(QStringLiteral("Choisir un Frais"));
-    if (parent) {
-        const QSize window = parent->window()->size();
-        m_list->setFixedSize(window.width() * 4 / 10, window.height() * 6 / 10);
-    }
+    QLabel* title = ModalDialog::title(*this, QStringLiteral("Choisir un Frais"));
+    m_list->setFixedSize(ModalDialog::shareOfWindow(mainWindow, 0.4, 0.6));
     m_list->setUniformItemSizes(true);
     for (const Cost& cost : m_catalogue)
         m_list->addItem(cost.designation.value_or(QString()));
@@ -47,6 +45,7 @@ CostsQueryDialog::CostsQueryDialog(std::vector<Cost> catalogue, Chosen onChosen,
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(m_list->row(item)); });
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
     layout->addWidget(m_list);
     m_list->setFocus();
 }

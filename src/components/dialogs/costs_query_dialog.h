@@ -18,12 +18,13 @@ public:
     using Chosen = std::function<void(const Cost& chosen)>;
 
     // Asks `costs` for the server's catalogue; on failure shows the error over `parent`,
-    // otherwise opens the picker modally over it (QDialog::open()). Nothing runs when `parent`
-    // is gone before the answer.
-    static void open(QWidget* parent, CostsController& costs, Chosen onChosen);
+    // otherwise opens the picker modally over it (QDialog::open()), sized on `mainWindow` (the
+    // window under the costs dialog, not that dialog). Nothing runs when `parent` is gone
+    // before the answer.
+    static void open(QWidget* parent, const QWidget* mainWindow, CostsController& costs, Chosen onChosen);
     // The same, for a row: the chosen entry's designation and code go into the cost's
     // designation and code inputs (left alone when the row is gone by then).
-    static void openForRow(QWidget* parent, CostsController& costs, Cost& cost);
+    static void openForRow(QWidget* parent, const QWidget* mainWindow, CostsController& costs, Cost& cost);
 
     QListWidget* list() const { return m_list; }
 
@@ -31,7 +32,7 @@ public:
     void done(int result) override;
 
 private:
-    CostsQueryDialog(std::vector<Cost> catalogue, Chosen onChosen, QWidget* parent);
+    CostsQueryDialog(std::vector<Cost> catalogue, Chosen onChosen, QWidget* parent, const QWidget* mainWindow);
     void choose(int row);
 
     std::vector<Cost> m_catalogue;

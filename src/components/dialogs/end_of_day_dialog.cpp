@@ -1,7 +1,6 @@
 #include "components/dialogs/end_of_day_dialog.h"
 
 #include "ui_kit/modal_dialog.h"
-#include "ui_kit/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -50,11 +49,7 @@ const EndOfDayDocumentInfo& endOfDayDocumentInfo(EndOfDayDocument document) {
 EndOfDayDialog::EndOfDayDialog(EndOfDayDocument document, QWidget* screen)
     : QDialog(screen), m_info(endOfDayDocumentInfo(document)) {
     setObjectName(QStringLiteral("endOfDayDialog"));
-    setWindowTitle(m_info.title);
-
-    auto* title = new QLabel(m_info.title, this);
-    title->setObjectName(QStringLiteral("dialogTitle"));
-    Theme::setText(*title, Theme::titlePixelSize, true);
+    QLabel* title = ModalDialog::title(*this, m_info.title);
 
     auto* content = new QFrame(this);
     content->setObjectName(QStringLiteral("endOfDayContent"));

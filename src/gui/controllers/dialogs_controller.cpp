@@ -41,7 +41,7 @@ void DialogController::showCostsDialog() {
 }
 
 void DialogController::showCostsQueryDialog(QWidget* screen, Cost& cost) {
-    CostsQueryDialog::openForRow(screen, m_registry.get<CostsController>(), cost);
+    CostsQueryDialog::openForRow(screen, m_mainWindow, m_registry.get<CostsController>(), cost);
 }
 
 void DialogController::_showEndOfDayDialog(EndOfDayDocument document) {

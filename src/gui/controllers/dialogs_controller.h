@@ -36,7 +36,8 @@ public:
     // Menu operations: each opens its dialog modally over the main window and returns at once.
     void showCashRegisterStatusDialog();
     void showCostsDialog();
-    // The cost catalogue picker for a row of the costs dialog, over that dialog's screen.
+    // The cost catalogue picker for a row of the costs dialog, over that dialog's screen and
+    // sized on the main window.
     void showCostsQueryDialog(QWidget* screen, Cost& cost);
     void showSalesJournalDialog();
     void showPaymentJournalDialog();
