@@ -198,6 +198,23 @@ private Q_SLOTS:
         QCOMPARE(screen.input(1, Quantity)->text(), QStringLiteral("1"));
     }
 
+    // A cell reached by the keyboard has its whole text selected: typing replaces it.
+    void typingInACellReachedByTheKeyboardReplacesItsText() {
+        GridScreen& screen = *m_screen;
+        screen.chooseClient();
+        QTRY_COMPARE(screen.focusedCell(), Cell(0, Code));
+        screen.type(QStringLiteral("ART1"));
+        screen.press(Qt::Key_Return);
+        screen.chooseArticle(0);
+        QTRY_COMPARE(screen.focusedCell(), Cell(0, Quantity));
+        QCOMPARE(screen.input(0, Quantity)->text(), QStringLiteral("1"));
+        screen.type(QStringLiteral("3"));
+        screen.press(Qt::Key_Return);
+        QTRY_COMPARE(screen.focusedCell(), Cell(0, Price));
+        QCOMPARE(screen.line(0)->quantityBuffer.text(), QStringLiteral("3"));
+        QCOMPARE(screen.shown(0, TotalQuantity), QStringLiteral("18"));
+    }
+
     void enterOnEmptyArticleCellsMovesBetweenCodeAndName() {
         GridScreen& screen = *m_screen;
         screen.chooseClient();

@@ -80,8 +80,13 @@ private:
         if (!m_handle || !m_handle->isFocusPending() || !m_widget->isVisible())
             return;
         m_handle->clearPendingFocus();
+        const bool alreadyFocused = containsFocus(*m_widget);
         m_widget->activateWindow();
         m_widget->setFocus(Qt::OtherFocusReason);
+        // Focus given by the keyboard (Enter, arrows, a program's move) selects the whole text,
+        // so typing replaces it, as in any grid; a click still puts the caret where clicked.
+        if (auto* input = qobject_cast<QLineEdit*>(m_widget); input && !alreadyFocused)
+            input->selectAll();
         m_handle->setHasFocus(containsFocus(*m_widget));
     }
 
