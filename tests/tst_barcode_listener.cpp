@@ -289,9 +289,7 @@ private Q_SLOTS:
     void keyGapComesFromTheEnvironment() {
         QFETCH(QString, env);
         QFETCH(std::chrono::milliseconds, keyGap);
-        Env::loadFromText(env);
-        QCOMPARE(BarcodeKeyboardListener::configuredKeyGap(), keyGap);
-        Env::reset();
+        QCOMPARE(BarcodeKeyboardListener::configuredKeyGap(Env::fromText(env)), keyGap);
     }
 
     // A longer key gap, for a slower scanner, takes keys further apart into one code.

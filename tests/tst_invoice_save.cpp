@@ -2,6 +2,7 @@
 #include "app/main_app.h"
 #include "components/buttons/action_button.h"
 #include "components/dialogs/invoice_comment_dialog.h"
+#include "components/dialogs/session_login_dialog.h"
 #include "controllers/app_controller.h"
 #include "controllers/client_controller.h"
 #include "controllers/invoice_comment_controller.h"
@@ -10,6 +11,7 @@
 #include "core/key_value_store.h"
 #include "models/client.h"
 #include "pages/home_page.h"
+#include "pages/login_page.h"
 #include "gui/services/invoice_pending_service.h"
 #include "gui/services/table_service.h"
 #include "controllers/vat_controller.h"
@@ -31,6 +33,7 @@
 namespace {
 
 const QString createPath = QStringLiteral("/api/invoices-pending/");
+const QString loginPath = QStringLiteral("/api/user/login/cashier");
 QString updatePath(int id) { return createPath + QString::number(id); }
 
 QByteArray pendingBody(int id) {
@@ -228,6 +231,68 @@ private Q_SLOTS:
         QVERIFY(!firstKey.isEmpty());
         QCOMPARE(creates.at(1).header("Idempotency-Key"), firstKey);
         QVERIFY(creates.at(2).header("Idempotency-Key") != firstKey);
+    }
+
+    // The server ends the session while an invoice is typed: F9 opens the login form over the
+    // invoice; logged in again, the cashier finds the invoice and the focus as they were, and
+    // F9 saves it, its three lines included.
+    void anExpiredSessionIsRenewedOverTheInvoice() {
+        chooseClient();
+        for (const int id : {1, 2, 3})
+            addLine(article(id, QStringLiteral("10")), QStringLiteral("1"));
+        ArticleLinePtr last = TableService(registry()).addNewLine();
+        last->articleCodeFocus.requestFocus();
+        QTRY_VERIFY(last->articleCodeFocus.hasFocus());
+        QWidget* focused = QApplication::focusWidget();
+        const QWidget* home = &m_main->home();
+        m_backOffice->answer("POST", createPath, 401, R"({"message": "Token : Expired token"})");
+        m_backOffice->answer("POST", loginPath, 200, R"({"token": "jeton-2"})");
+
+        press(Qt::Key_F9);
+        SessionLoginDialog* overlay = nullptr;
+        QTRY_VERIFY((overlay = m_main->window.sessionLogin()) && QApplication::activeModalWidget() == overlay);
+        QVERIFY(!registry().get<TokenController>().token());
+        QCOMPARE(m_main->window.rootWidget(), home);
+        LoginPage& login = *overlay->loginPage();
+        QTRY_VERIFY(login.usernameInput()->hasFocus());
+        m_backOffice->answer("POST", createPath, 201, pendingBody(41));
+        login.usernameInput()->selectAll();
+        KeyHelpers::typeText(login, QStringLiteral("marie"));
+        KeyHelpers::press(login, Qt::Key_Return);
+        QTRY_VERIFY(login.passwordInput()->hasFocus());
+        KeyHelpers::typeText(login, QStringLiteral("s3cret"));
+        KeyHelpers::press(login, Qt::Key_Return);
+        QTRY_VERIFY(login.loginButton()->hasFocus());
+        KeyHelpers::press(login, Qt::Key_Return);
+
+        QTRY_VERIFY(!m_main->window.sessionLogin());
+        QCOMPARE(registry().get<TokenController>().token(), std::optional<QString>(QStringLiteral("jeton-2")));
+        QCOMPARE(m_main->window.rootWidget(), home);
+        QVERIFY(registry().get<ClientController>().client());
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+        QCOMPARE(shownText(), QStringLiteral("Exception: Exception: Reconnectez-vous"));
+        bar().expireCurrent();
+
+        press(Qt::Key_F9);
+        QTRY_COMPARE(m_backOffice->requestsTo("POST", createPath).size(), 2);
+        const RecordedRequest saved = m_backOffice->requestsTo("POST", createPath).last();
+        QCOMPARE(saved.header("Authorization"), QByteArray("Bearer jeton-2"));
+        for (const char* id : {R"("articleId":1,)", R"("articleId":2,)", R"("articleId":3,)"})
+            QVERIFY(saved.body.contains(id));
+        QTRY_COMPARE(shownText(), QStringLiteral("Facture en attente cre\u0301\u00e9e"));
+    }
+
+    // Giving up the renewed login leaves the invoice for the login screen.
+    void givingUpTheRenewedLoginShowsTheLoginScreen() {
+        chooseClient();
+        addLine(article(1, QStringLiteral("10")), QStringLiteral("1"));
+        m_backOffice->answer("POST", createPath, 401, R"({"message": "Token : Expired token"})");
+        press(Qt::Key_F9);
+        SessionLoginDialog* overlay = nullptr;
+        QTRY_VERIFY((overlay = m_main->window.sessionLogin()) && QApplication::activeModalWidget() == overlay);
+        KeyHelpers::press(*overlay, Qt::Key_Escape);
+        QTRY_COMPARE(m_main->window.rootScreen(), MainApp::RootScreen::Login);
+        QVERIFY(qobject_cast<LoginPage*>(m_main->window.rootWidget()));
     }
 
     // The action bar's buttons run what their keys run: "Mettre en attente (F9)" saves.

@@ -1,4 +1,5 @@
 #include "app/main_app.h"
+#include "components/dialogs/session_login_dialog.h"
 #include "controllers/app_controller.h"
 #include "controllers/login_controller.h"
 #include "controllers/token_controller.h"
@@ -151,8 +152,8 @@ private Q_SLOTS:
     }
 
     // Whichever request meets the refused session, the token is cleared where it is kept and
-    // the window goes back to the login screen.
-    void aRefusedSessionOnAnyCallBringsBackTheLoginScreen_data() {
+    // the login form opens over the screen; giving it up brings back the login screen.
+    void aRefusedSessionOnAnyCallAsksToLogInAgain_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<Call>("call");
         QTest::newRow("cash register status") << QStringLiteral("/api/cash-register/1")
@@ -164,7 +165,7 @@ private Q_SLOTS:
         QTest::newRow("day's costs") << QStringLiteral("/api/cash-register-lines/current")
                                      << Call([](DialogController& dialogs) { dialogs.showCostsDialog(); });
     }
-    void aRefusedSessionOnAnyCallBringsBackTheLoginScreen() {
+    void aRefusedSessionOnAnyCallAsksToLogInAgain() {
         QFETCH(QString, path);
         QFETCH(Call, call);
         FakeBackOffice backOffice;
@@ -177,11 +178,18 @@ private Q_SLOTS:
         reach(app, RootScreen::Home);
 
         call(app.window.dialogs());
-        QTRY_COMPARE_WITH_TIMEOUT(app.window.rootScreen(), RootScreen::Login, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.window.sessionLogin(), 15000);
+        QCOMPARE(app.window.rootScreen(), RootScreen::Home);
         QVERIFY(!app.tokens().token());
+        // The user name stays; the password of the ended session does not.
+        const LoginPage* overlay = app.window.sessionLogin()->loginPage();
+        QCOMPARE(overlay->usernameInput()->text(), QStringLiteral("marie"));
+        QCOMPARE(overlay->passwordInput()->text(), QString());
+
+        app.window.sessionLogin()->reject();
+        QTRY_COMPARE(app.window.rootScreen(), RootScreen::Login);
         auto* page = qobject_cast<LoginPage*>(app.window.rootWidget());
         QVERIFY(page);
-        // The user name stays; the password of the ended session does not.
         QCOMPARE(page->usernameInput()->text(), QStringLiteral("marie"));
         QCOMPARE(page->passwordInput()->text(), QString());
         QCOMPARE(backOffice.requestsTo("GET", path).last().header("Authorization"), QByteArray("Bearer jeton"));

@@ -1,5 +1,6 @@
 #include "app/main_app.h"
 
+#include "components/dialogs/session_login_dialog.h"
 #include "controllers/app_controller.h"
 #include "controllers/token_controller.h"
 #include "core/controller_registry.h"
@@ -7,6 +8,7 @@
 #include "pages/cash_register_opening_page.h"
 #include "pages/home_page.h"
 #include "pages/login_page.h"
+#include "ui_kit/modal_dialog.h"
 #include "ui_kit/snack_bar.h"
 
 #include <QVBoxLayout>
@@ -37,12 +39,40 @@ MainApp::RootScreen MainApp::currentChoice() const {
 }
 
 void MainApp::followRootScreen() {
+    const bool signedIn = m_registry.get<TokenController>().token().has_value();
+    if (!signedIn && m_rootScreen != RootScreen::Login) {
+        askToLogInAgain();
+        return;
+    }
+    if (signedIn && m_sessionLogin) {
+        m_sessionLogin->accept();
+        // Typing goes on in the screen underneath, where the focus was (not every platform
+        // hands the activation back by itself).
+        activateWindow();
+    }
     const RootScreen chosen = currentChoice();
     if (chosen == m_rootScreen)
         return;
     m_rootScreen = chosen;
     showRootScreen(chosen);
     Q_EMIT rootScreenChanged(chosen);
+}
+
+SessionLoginDialog* MainApp::sessionLogin() const { return static_cast<SessionLoginDialog*>(m_sessionLogin.data()); }
+
+void MainApp::askToLogInAgain() {
+    if (m_sessionLogin)
+        return;
+    auto* dialog = new SessionLoginDialog(m_registry, m_rootWidget);
+    m_sessionLogin = dialog;
+    connect(dialog, &QDialog::rejected, this, &MainApp::giveUpSession);
+    ModalDialog::open(*dialog);
+}
+
+void MainApp::giveUpSession() {
+    m_rootScreen = RootScreen::Login;
+    showRootScreen(m_rootScreen);
+    Q_EMIT rootScreenChanged(m_rootScreen);
 }
 
 void MainApp::showRootScreen(RootScreen screen) {

@@ -25,8 +25,8 @@ BarcodeKeyboardListener::BarcodeKeyboardListener(CodeHandler onCode, QObject* pa
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-std::chrono::milliseconds BarcodeKeyboardListener::configuredKeyGap() {
-    const std::optional<QString> setting = Env::value(keyGapSetting);
+std::chrono::milliseconds BarcodeKeyboardListener::configuredKeyGap(const Env& env) {
+    const std::optional<QString> setting = env.value(keyGapSetting);
     if (!setting)
         return defaultKeyGap;
     bool isNumber = false;

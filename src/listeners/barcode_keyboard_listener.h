@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class Env;
 class QKeyEvent;
 
 // Reads the barcode scanner, which types like a keyboard: the code's characters, then "$".
@@ -51,7 +52,7 @@ public:
     std::chrono::milliseconds keyGap() const { return m_keyGap; }
     // The key gap of the .env file; the default when it is not set or is not a positive
     // number of milliseconds (said on the console).
-    static std::chrono::milliseconds configuredKeyGap();
+    static std::chrono::milliseconds configuredKeyGap(const Env& env);
 
     // The printable Latin-1 keys, the ten keypad digits (no other keypad key), Return and the
     // left Shift.

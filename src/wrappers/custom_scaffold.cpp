@@ -107,7 +107,7 @@ CustomScaffold::CustomScaffold(ControllerRegistry& registry, DialogController& d
 
     _installWindowKeys();
     m_barcodeListener = new BarcodeKeyboardListener([this](const QString& code) { _handleScannerCode(code); }, this);
-    m_barcodeListener->setKeyGap(BarcodeKeyboardListener::configuredKeyGap());
+    m_barcodeListener->setKeyGap(BarcodeKeyboardListener::configuredKeyGap(registry.env()));
 }
 
 InvoiceCommands CustomScaffold::_invoiceEntryCommands() {

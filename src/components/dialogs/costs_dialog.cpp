@@ -52,7 +52,6 @@ CostsDialog* CostsDialog::open(QWidget* parent, ControllerRegistry& registry, Co
     if (!openCatalogue) {
         openCatalogue = [&costs = registry.get<CostsController>(), mainWindow = QPointer<QWidget>(parent)](
                             QWidget* screen, Cost& cost) { CostsQueryDialog::openForRow(screen, mainWindow, costs, cost); };
-        };
     }
     auto* dialog = new CostsDialog(parent, registry, std::move(openCatalogue));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
