@@ -1,5 +1,6 @@
 #include "components/cards/card_painter.h"
 #include "components/cards/card_text.h"
+#include "components/dialogs/session_login_dialog.h"
 #include "controllers/client_controller.h"
 #include "controllers/command_controller.h"
 #include "controllers/custom_tab_controller.h"
@@ -157,10 +158,11 @@ private Q_SLOTS:
         QTRY_COMPARE(shownText(), QStringLiteral("Exception: Base indisponible"));
     }
 
-    void anExpiredSessionGoesBackToTheLoginScreen() {
+    void anExpiredSessionAsksToLogInAgain() {
         m_backOffice->answer("GET", boardPath, 401, R"({"message": "Token : Expired token"})");
         registry().get<CustomTabController>().navigateToOrders();
-        QTRY_COMPARE(m_main->window.rootScreen(), MainApp::RootScreen::Login);
+        QTRY_VERIFY(m_main->window.sessionLogin());
+        QCOMPARE(m_main->window.rootScreen(), MainApp::RootScreen::Home);
         QTRY_COMPARE(shownText(), QStringLiteral("Exception: Reconnectez-vous"));
     }
 
