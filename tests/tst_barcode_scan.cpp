@@ -193,7 +193,7 @@ private Q_SLOTS:
             typeByHand(QStringLiteral("A0001"));
             pressByHand(Qt::Key_Return);
             QTRY_VERIFY(lines(*m_main).front()->quantityFocus.hasFocus());
-            QCOMPARE(articleIds(), QList<qint64>{1});
+            QTRY_COMPARE(articleIds(), QList<qint64>{1});
             typeByHand(QStringLiteral("3"));
             pressByHand(Qt::Key_Return);
             QTRY_VERIFY(!lines(*m_main).front()->quantityFocus.hasFocus());
