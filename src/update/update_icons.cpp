@@ -1,31 +1,11 @@
 #include "update/update_icons.h"
 
-#include <QPainter>
+#include "ui_kit/drawn_icon.h"
+
 #include <QPainterPath>
-#include <QPixmap>
 
-#include <functional>
-
-namespace {
-
-// Drawn at twice the size so that it stays sharp on a high-density screen.
-constexpr qreal pixelRatio = 2.0;
-
-QIcon drawn(int size, const std::function<void(QPainter&, qreal)>& draw) {
-    QPixmap pixmap(QSize(size, size) * pixelRatio);
-    pixmap.setDevicePixelRatio(pixelRatio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter, qreal(size));
-    return QIcon(pixmap);
-}
-
-QPen strokePen(const QColor& color, qreal width) {
-    return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
-} // namespace
+using DrawnIcon::drawn;
+using DrawnIcon::strokePen;
 
 namespace UpdateIcons {
 

@@ -8,8 +8,8 @@ class QVBoxLayout;
 
 // The side column of the invoice tab, scrolling, from top to bottom: the chosen client's
 // details, then the place of the client's unpaid invoices card (shown while a client is
-// chosen) and the place of the price panel. Those two cards come with the payments and the
-// invoice-totals work; each goes into its own layout below.
+// chosen) and the place of the price panel; the invoice entry puts each card into its own
+// layout below.
 class ClientSide : public QScrollArea {
     Q_OBJECT
 public:

@@ -1,15 +1,14 @@
 #include "wrappers/custom_scaffold.h"
 
-#include "components/dialogs/invoice_comment_dialog.h"
 #include "components/menu/my_menu_bar.h"
 #include "controllers/app_controller.h"
-#include "controllers/invoice_comment_controller.h"
 #include "core/controller_registry.h"
 #include "core/date_service.h"
 #include "gui/controllers/dialogs_controller.h"
 #include "gui/services/invoice_dialogs_service.h"
 #include "listeners/barcode_keyboard_listener.h"
 #include "gui/services/barcode_scan_service.h"
+#include "gui/services/invoice_dialogs_service.h"
 #include "gui/services/invoice_pending_service.h"
 #include "ui_kit/bindings.h"
 #include "ui_kit/theme.h"
@@ -119,9 +118,7 @@ InvoiceCommands CustomScaffold::_invoiceEntryCommands() {
                 registry->get<InvoiceDialogsService>().showWaitingInvoiceDialog(dialogs->mainWindow());
             },
         .showInvoiceCommentDialog =
-            [registry, dialogs] {
-                InvoiceCommentDialog::open(registry->get<InvoiceCommentController>(), dialogs->mainWindow());
-            },
+            [registry] { registry->get<InvoiceDialogsService>().showInvoiceCommentDialog(); },
         .updateInvoicePendingAndShowPayment =
             [registry, dialogs](bool showPayment) {
                 registry->get<InvoicePendingService>().updateInvoicePendingAndShowPayment(dialogs->mainWindow(),

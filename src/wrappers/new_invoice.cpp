@@ -2,6 +2,7 @@
 
 #include "components/cards/client_search_card.h"
 #include "components/cards/price_card.h"
+#include "components/cards/unpaid_invoice_card.h"
 #include "components/tables/main_table.h"
 #include "gui/controllers/dialogs_controller.h"
 #include "controllers/focus_controller.h"
@@ -29,6 +30,7 @@ NewInvoice::NewInvoice(ControllerRegistry& registry, DialogController& dialogs, 
         this);
     m_mainTable = new MainTable(registry, this);
     m_clientSide = new ClientSide(registry, this);
+    m_clientSide->unpaidInvoicesPlace()->addWidget(new UnpaidInvoiceCard(registry));
     m_clientSide->priceCardPlace()->addWidget(new PriceCard(registry.get<TableController>()));
 
     auto* gridColumn = new QVBoxLayout;

@@ -1,13 +1,22 @@
 #include "gui/services/invoice_dialogs_service.h"
 
 #include "api/api_service.h"
+#include "components/dialogs/email_dialog.h"
+#include "components/dialogs/invoice_comment_dialog.h"
 #include "components/dialogs/invoices_pending_dialog.h"
 #include "components/dialogs/orders_dialog.h"
+#include "components/dialogs/pdf_dialog.h"
+#include "components/dialogs/unpaid_invoices_dialog.h"
+#include "controllers/app_controller.h"
 #include "controllers/client_controller.h"
+#include "controllers/invoice_comment_controller.h"
 #include "core/controller_registry.h"
-#include "gui/services/invoice_entry_loader.h"
+#include "gui/controllers/dialogs_controller.h"
 #include "gui/services/client_check.h"
+#include "gui/services/invoice_entry_loader.h"
+#include "gui/services/payment_dialogs_service.h"
 #include "gui/services/snackbar_service.h"
+#include "services/invoice_mailer.h"
 #include "ui_kit/modal_dialog.h"
 
 #include <QPointer>
@@ -108,4 +117,81 @@ void InvoiceDialogsService::showInvoicesPendingDialog(QWidget* host, std::vector
     openPicker(new InvoicesPendingDialog(m_registry, std::move(pendings),
                                          loadThrough<InvoicePending>(m_registry, fetchAfresh), host),
                std::move(onLoaded));
+}
+
+QWidget* InvoiceDialogsService::_mainWindowOr(QWidget* context) const {
+    QWidget* mainWindow = m_registry.get<DialogController>().mainWindow();
+    return mainWindow ? mainWindow : context;
+}
+
+void InvoiceDialogsService::showInvoiceCommentDialog() {
+    InvoiceCommentDialog::open(m_registry.get<InvoiceCommentController>(), m_registry.get<DialogController>().mainWindow());
+}
+
+void InvoiceDialogsService::showUnpaidInvoicesDialog(QWidget* context, std::vector<Invoice> invoices) {
+    QWidget* screen = _mainWindowOr(context);
+    auto* dialog = new UnpaidInvoicesDialog(invoices, screen);
+    QPointer<QWidget> host(screen);
+    connect(dialog, &QDialog::finished, this, [this, dialog, host, invoices = std::move(invoices)] {
+        const std::optional<UnpaidInvoicesDialog::Choice> choice = dialog->choice();
+        if (!choice)
+            return;
+        switch (choice->action) {
+        case UnpaidInvoicesList::Action::Email:
+            showEmailDialog(host, choice->invoice);
+            break;
+        case UnpaidInvoicesList::Action::Pdf:
+            showInvoicePdf(host, choice->invoice, [this, host, invoices] { showUnpaidInvoicesDialog(host, invoices); });
+            break;
+        case UnpaidInvoicesList::Action::Pay:
+            showPaymentInvoiceDialog(host, choice->invoice);
+            break;
+        }
+    });
+    ModalDialog::open(*dialog);
+}
+
+void InvoiceDialogsService::showInvoicePdf(QWidget* context, const Invoice& invoice, std::function<void()> onBack) {
+    AppController& app = m_registry.get<AppController>();
+    app.setLoading(true);
+    QPointer<QWidget> host(context);
+    m_registry.get<ApiService>().downloadPdf(
+        this, invoice.id,
+        [&app, host, id = invoice.id, onBack = std::move(onBack)](const QByteArray& bytes) {
+            app.setLoading(false);
+            if (!host)
+                return;
+            auto* viewer = new PdfDialog(bytes, id, host);
+            if (onBack)
+                connect(viewer, &QDialog::accepted, host, onBack);
+            ModalDialog::open(*viewer);
+        },
+        [&app, host](const AppError& error) {
+            app.setLoading(false);
+            SnackBarService::showError(host, error);
+        });
+}
+
+void InvoiceDialogsService::showEmailDialog(QWidget* context, const Invoice& invoice) {
+    const std::optional<Client>& client = m_registry.get<ClientController>().client();
+    const QString clientName = client ? client->name : QString();
+    EmailDialog::Send send;
+    if (const std::optional<SmtpSettings> settings = SmtpSettings::fromEnv(m_registry.env())) {
+        InvoiceMailer mailer(m_registry.get<ApiService>(), *settings);
+        send = [mailer, invoice, clientName](QObject* dialog, const QString& recipient, std::function<void()> sent,
+                                             std::function<void(const QString&)> failed) {
+            mailer.send(dialog, invoice, recipient, clientName, std::move(sent), std::move(failed));
+        };
+    }
+    auto* dialog = new EmailDialog(invoice, client && client->email ? *client->email : QString(), std::move(send),
+                                   SmtpSettings::missingText, context);
+    QPointer<QWidget> host(context);
+    connect(dialog, &QDialog::accepted, this, [this, host, clientName] {
+        SnackBarService::showSuccess(_mainWindowOr(host), sentPrefix + clientName);
+    });
+    ModalDialog::open(*dialog);
+}
+
+void InvoiceDialogsService::showPaymentInvoiceDialog(QWidget* context, const Invoice& invoice) {
+    PaymentDialogsService(m_registry).showPaymentInvoiceDialog(context, DocumentToPay{.invoice = invoice, .pending = {}});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/submission_key.h"
+#include "models/invoice.h"
 #include "models/invoice_pending.h"
 #include "models/order.h"
 
@@ -13,14 +14,16 @@
 class ControllerRegistry;
 class QWidget;
 
-// The pickers that load a client's waiting work into the invoice entry, and F4 (the action
-// bar's "Commandes en attente (F4)") that opens the orders picker for the chosen client.
-// One per registry, so that F4 pressed again while its query is on its way opens one picker,
-// not two.
+// The invoice dialogs opened from the invoice entry: the pickers that load a client's waiting
+// work into it and F4 (the action bar's "Commandes en attente (F4)") that opens the orders
+// picker for the chosen client; the comment (F6); the client's unpaid invoices with their PDF
+// viewer, e-mail and payment. One per registry, so that F4 pressed again while its query is on
+// its way opens one picker, not two.
 class InvoiceDialogsService : public QObject {
     Q_OBJECT
 public:
     static inline const QString noWaitingOrderText = QStringLiteral("Aucune commande en attente");
+    static inline const QString sentPrefix = QStringLiteral("Mail envoyé à ");
 
     explicit InvoiceDialogsService(ControllerRegistry& registry);
 
@@ -43,7 +46,30 @@ public:
     // order (ApiService renews it once the server has answered).
     const SubmissionKey& fromOrderKey(qint64 orderId);
 
+    // F6: the comment of the invoice being entered, over the main window.
+    void showInvoiceCommentDialog();
+
+    // The list of these unpaid invoices over the main window, then what its choice asks for:
+    // the e-mail dialog, the PDF viewer (the list comes back, as it was, after the viewer's
+    // back arrow) or the payment choice.
+    void showUnpaidInvoicesDialog(QWidget* context, std::vector<Invoice> invoices);
+
+    // Downloads the invoice's PDF (progress bar on meanwhile) and opens the viewer over
+    // `context`; `onBack` runs when the viewer is closed with its back arrow. A failed download
+    // shows its error.
+    void showInvoicePdf(QWidget* context, const Invoice& invoice, std::function<void()> onBack = {});
+
+    // The e-mail dialog for the invoice over `context`, addressed to the chosen client's e-mail.
+    // Once the mail server took the message: "Mail envoyé à " + the client's name.
+    void showEmailDialog(QWidget* context, const Invoice& invoice);
+
+    // The payment choice for the invoice over `context`.
+    void showPaymentInvoiceDialog(QWidget* context, const Invoice& invoice);
+
 private:
+    // The main window, where the list opens; `context` until the main window exists.
+    QWidget* _mainWindowOr(QWidget* context) const;
+
     ControllerRegistry& m_registry;
     bool m_querying = false;
     SubmissionKey m_fromOrderKey;

@@ -1,0 +1,23 @@
+#include "components/cards/card_parts.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace CardParts {
+
+QFrame* separator(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    return line;
+}
+
+QLabel* labelAndBoldValue(const QString& label, const QString& value, QWidget* parent) {
+    auto* text = new QLabel(parent);
+    // Received texts are shown as they are, never read as markup.
+    text->setTextFormat(Qt::RichText);
+    text->setText(label.toHtmlEscaped() + QStringLiteral("<b>") + value.toHtmlEscaped() + QStringLiteral("</b>"));
+    return text;
+}
+
+} // namespace CardParts

@@ -1,0 +1,67 @@
+#include "components/cards/single_unpaid_invoice.h"
+
+#include "components/buttons/invoice_icons.h"
+#include "components/cards/card_parts.h"
+#include "ui_kit/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int iconSize = 22;
+}
+
+SingleUnpaidInvoice::SingleUnpaidInvoice(const Invoice& invoice, bool pastDue, Actions actions, QWidget* parent)
+    : QFrame(parent) {
+    setObjectName(QStringLiteral("singleUnpaidInvoice"));
+    auto* heading = new QLabel(pastDue ? pastDueHeading : waitingHeading, this);
+    heading->setObjectName(QStringLiteral("heading"));
+    Theme::setText(*heading, Theme::bodyTextPixelSize, true);
+
+    auto* numberAndDate = new QLabel(invoice.number + QStringLiteral(" - ") + invoice.date, this);
+    auto* dueDate = CardParts::labelAndBoldValue(QStringLiteral("Echéance : "), invoice.dueDate, this);
+    dueDate->setObjectName(QStringLiteral("dueDate"));
+    auto* identity = new QHBoxLayout;
+    identity->addWidget(numberAndDate);
+    identity->addStretch(1);
+    identity->addWidget(dueDate);
+
+    auto* total = new QLabel(QStringLiteral("Total : ") + invoice.totalWithTax + QStringLiteral(" €"), this);
+    total->setObjectName(QStringLiteral("total"));
+    total->setAlignment(Qt::AlignRight);
+    auto* remaining =
+        CardParts::labelAndBoldValue(QStringLiteral("Reste du : "), invoice.remainingAmount + QStringLiteral(" €"), this);
+    remaining->setObjectName(QStringLiteral("remaining"));
+    remaining->setAlignment(Qt::AlignRight);
+
+    m_pdf = new QPushButton(InvoiceIcons::pdf(Theme::onPrimary(), iconSize), QString(), this);
+    m_pdf->setObjectName(QStringLiteral("pdfButton"));
+    m_pdf->setToolTip(QStringLiteral("Voir la facture"));
+    m_email = new QPushButton(InvoiceIcons::email(Theme::onPrimary(), iconSize), QString(), this);
+    m_email->setObjectName(QStringLiteral("emailButton"));
+    m_email->setToolTip(QStringLiteral("Envoyer la facture par e-mail"));
+    m_pay = new QPushButton(payText, this);
+    m_pay->setObjectName(QStringLiteral("payButton"));
+    for (QPushButton* button : {m_pdf, m_email, m_pay}) {
+        button->setAutoDefault(false);
+        button->setIconSize(QSize(iconSize, iconSize));
+    }
+    connect(m_pdf, &QPushButton::clicked, this, [run = actions.showPdf] { run(); });
+    connect(m_email, &QPushButton::clicked, this, [run = actions.showEmail] { run(); });
+    connect(m_pay, &QPushButton::clicked, this, [run = actions.pay] { run(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_pdf);
+    buttons->addWidget(m_email);
+    buttons->addWidget(m_pay, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(heading);
+    layout->addWidget(CardParts::separator(this));
+    layout->addLayout(identity);
+    layout->addWidget(total);
+    layout->addWidget(remaining);
+    layout->addLayout(buttons);
+}

@@ -1,0 +1,155 @@
+#include "components/cards/unpaid_invoice_card.h"
+
+#include "api/api_service.h"
+#include "components/cards/card_parts.h"
+#include "components/cards/single_unpaid_invoice.h"
+#include "controllers/client_controller.h"
+#include "core/controller_registry.h"
+#include "gui/services/invoice_dialogs_service.h"
+#include "gui/services/snackbar_service.h"
+#include "services/unpaid_invoices_query.h"
+#include "services/unpaid_invoices_summary.h"
+#include "ui_kit/theme.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString pastDueLook = QStringLiteral("#unpaidInvoiceCard { background: #FFCDD2; border: 1px solid #D32F2F; border-radius: 8px; }");
+const QString waitingLook = QStringLiteral("#unpaidInvoiceCard { background: #EEEEEE; border: none; border-radius: 8px; }");
+const QString detailRed = QStringLiteral("#detailButton { background: #D32F2F; border-color: #D32F2F; }");
+const QString detailGreen = QStringLiteral("#detailButton { background: #2E7D32; border-color: #2E7D32; }");
+
+} // namespace
+
+UnpaidInvoiceCard::UnpaidInvoiceCard(ControllerRegistry& registry, QWidget* parent)
+    : QFrame(parent), m_registry(registry), m_query(new UnpaidInvoicesQuery(registry.get<ApiService>(), this)),
+      m_layout(new QVBoxLayout(this)), m_fade(new QGraphicsOpacityEffect(this)) {
+    setObjectName(QStringLiteral("unpaidInvoiceCard"));
+    m_fade->setOpacity(0.5);
+    m_fade->setEnabled(false);
+    setGraphicsEffect(m_fade);
+    _setLook(false, false);
+    connect(&registry.get<ClientController>(), &Observable::changed, this, &UnpaidInvoiceCard::_query);
+    _query();
+}
+
+void UnpaidInvoiceCard::_query() {
+    const std::optional<Client>& client = m_registry.get<ClientController>().client();
+    if (!client) {
+        m_query->cancel();
+        m_invoices.clear();
+        _showContent(Shape::Hidden, nullptr);
+        return;
+    }
+    auto* progress = new QProgressBar;
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    progress->setMaximumHeight(6);
+    _showContent(Shape::Loading, progress);
+    m_query->fetch(
+        client->id, [this](std::vector<Invoice> invoices) { _showInvoices(std::move(invoices)); },
+        [this](const AppError& error) {
+            m_invoices.clear();
+            _showContent(Shape::Hidden, nullptr);
+            // Once the side column has been drawn without the card.
+            QTimer::singleShot(0, this, [this, error] { SnackBarService::showError(this, error); });
+        });
+}
+
+void UnpaidInvoiceCard::_showInvoices(std::vector<Invoice> invoices) {
+    m_invoices = std::move(invoices);
+    if (m_invoices.empty()) {
+        auto* none = new QLabel(noInvoiceText);
+        none->setAlignment(Qt::AlignCenter);
+        _showContent(Shape::Empty, none);
+        return;
+    }
+    m_pastDue = UnpaidInvoicesSummary::count(m_invoices).pastDue > 0;
+    const bool single = m_invoices.size() == 1;
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(single ? _single(m_invoices.front()) : _several());
+    column->addWidget(CardParts::separator(content));
+    auto* total = new QHBoxLayout;
+    total->addWidget(new QLabel(totalLabelText, content));
+    total->addStretch(1);
+    const std::optional<Client>& client = m_registry.get<ClientController>().client();
+    auto* balance = new QLabel((client ? client->balance : QString()) + QStringLiteral(" €"), content);
+    balance->setObjectName(QStringLiteral("balance"));
+    Theme::setText(*balance, Theme::bodyTextPixelSize, true);
+    total->addWidget(balance);
+    column->addLayout(total);
+    _showContent(single ? Shape::Single : Shape::Several, content);
+}
+
+QWidget* UnpaidInvoiceCard::_single(const Invoice& invoice) {
+    InvoiceDialogsService& dialogs = m_registry.get<InvoiceDialogsService>();
+    ClientController& clients = m_registry.get<ClientController>();
+    QPointer<UnpaidInvoiceCard> card(this);
+    return new SingleUnpaidInvoice(
+        invoice, m_pastDue,
+        {.showPdf = [&dialogs, card, invoice] { dialogs.showInvoicePdf(card, invoice); },
+         .showEmail = [&dialogs, card, invoice] { dialogs.showEmailDialog(card, invoice); },
+         .pay =
+             [&dialogs, &clients, card, invoice] {
+                 clients.setInvoiceToPay(invoice);
+                 dialogs.showPaymentInvoiceDialog(card, invoice);
+             }});
+}
+
+QWidget* UnpaidInvoiceCard::_several() {
+    const UnpaidInvoicesSummary::Counts counts = UnpaidInvoicesSummary::count(m_invoices);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* waiting = new QLabel(QString::number(counts.waiting) + waitingSuffix, content);
+    waiting->setObjectName(QStringLiteral("waitingCount"));
+    column->addWidget(waiting);
+    if (counts.pastDue > 0) {
+        auto* pastDue = new QLabel(QString::number(counts.pastDue) + pastDueSuffix, content);
+        pastDue->setObjectName(QStringLiteral("pastDueCount"));
+        column->addWidget(pastDue);
+    }
+    auto* detail = new QPushButton(detailText, content);
+    detail->setObjectName(QStringLiteral("detailButton"));
+    detail->setAutoDefault(false);
+    detail->setStyleSheet(m_pastDue ? detailRed : detailGreen);
+    connect(detail, &QPushButton::clicked, this, [this] {
+        m_registry.get<InvoiceDialogsService>().showUnpaidInvoicesDialog(this, m_invoices);
+    });
+    column->addWidget(detail);
+    return content;
+}
+
+void UnpaidInvoiceCard::_showContent(Shape shape, QWidget* content) {
+    if (m_content) {
+        // Later: the old content may be the sender of the click that led here.
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_shape = shape;
+    m_content = content;
+    if (shape != Shape::Single && shape != Shape::Several)
+        m_pastDue = false;
+    _setLook(m_pastDue, shape == Shape::Empty);
+    if (content) {
+        content->setParent(this);
+        m_layout->addWidget(content);
+        content->show();
+    }
+    setVisible(shape != Shape::Hidden);
+}
+
+void UnpaidInvoiceCard::_setLook(bool pastDue, bool faded) {
+    setStyleSheet(pastDue ? pastDueLook : waitingLook);
+    m_fade->setEnabled(faded);
+}

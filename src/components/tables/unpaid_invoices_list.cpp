@@ -1,0 +1,177 @@
+#include "components/tables/unpaid_invoices_list.h"
+
+#include "components/buttons/invoice_icons.h"
+#include "services/unpaid_invoices_summary.h"
+#include "ui_kit/modal_dialog.h"
+#include "ui_kit/theme.h"
+
+#include <QAbstractListModel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <array>
+
+namespace {
+
+constexpr int rowHeight = 76;
+constexpr int padding = 10;
+constexpr int iconButton = 30;
+constexpr int payButtonWidth = 76;
+constexpr int gap = 6;
+
+const QColor pastDueBackground(0xEF, 0x9A, 0x9A);
+
+} // namespace
+
+class UnpaidInvoicesModel : public QAbstractListModel {
+public:
+    UnpaidInvoicesModel(std::vector<Invoice> invoices, QObject* parent)
+        : QAbstractListModel(parent), m_invoices(std::move(invoices)) {
+        m_pastDue.reserve(m_invoices.size());
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const Invoice& invoice : m_invoices)
+            m_pastDue.push_back(UnpaidInvoicesSummary::isPastDue(invoice, now));
+    }
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(m_invoices.size()); }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole && index.isValid())
+            return invoice(index.row()).number;
+        return {};
+    }
+
+    const Invoice& invoice(int row) const { return m_invoices[std::size_t(row)]; }
+    bool pastDue(int row) const { return m_pastDue[std::size_t(row)]; }
+
+private:
+    std::vector<Invoice> m_invoices;
+    std::vector<bool> m_pastDue;
+};
+
+namespace {
+
+class UnpaidInvoiceDelegate : public QStyledItemDelegate {
+public:
+    explicit UnpaidInvoiceDelegate(UnpaidInvoicesList& list)
+        : QStyledItemDelegate(&list), m_list(list), m_icons{ButtonIcons(Theme::primary()), ButtonIcons(Qt::white)} {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        return QSize(option.rect.width(), rowHeight);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const Invoice& invoice = m_list.invoice(index.row());
+        const bool pastDue = m_list.pastDue(index.row());
+        const QRect row = option.rect;
+        painter->save();
+        painter->fillRect(row, pastDue ? pastDueBackground : QColor(Qt::white));
+        painter->setPen(QColor(0xBD, 0xBD, 0xBD));
+        painter->drawLine(row.bottomLeft(), row.bottomRight());
+
+        QFont normal = option.font;
+        normal.setPixelSize(Theme::bodyTextPixelSize - 2);
+        QFont bold = normal;
+        bold.setBold(true);
+        const QColor text = option.palette.color(QPalette::Text);
+        const int lineHeight = (row.height() - 2 * padding) / 2;
+        const QRect first(row.left() + padding, row.top() + padding, row.width() - 2 * padding, lineHeight);
+        const QRect second = first.translated(0, lineHeight);
+
+        painter->setPen(text);
+        painter->setFont(normal);
+        painter->drawText(first, Qt::AlignLeft | Qt::AlignVCenter, invoice.number + QStringLiteral(" : ") + invoice.date);
+        // Right side of the first line, drawn from the right: the bold remaining amount last.
+        const QString remaining = invoice.remainingAmount + QStringLiteral(" €");
+        const int remainingWidth = QFontMetrics(bold).horizontalAdvance(remaining);
+        painter->setFont(bold);
+        painter->drawText(first, Qt::AlignRight | Qt::AlignVCenter, remaining);
+        painter->setFont(normal);
+        painter->drawText(first.adjusted(0, 0, -remainingWidth, 0), Qt::AlignRight | Qt::AlignVCenter,
+                          QStringLiteral("total : ") + invoice.totalWithTax + QStringLiteral(" €   Reste : "));
+
+        const QString dueLabel = QStringLiteral("Echéance : ");
+        painter->drawText(second, Qt::AlignLeft | Qt::AlignVCenter, dueLabel);
+        painter->setFont(bold);
+        painter->drawText(second.adjusted(QFontMetrics(normal).horizontalAdvance(dueLabel), 0, 0, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter, invoice.dueDate);
+
+        // On a red row the buttons are drawn in white, elsewhere in the program's red.
+        const QColor buttonColor = pastDue ? QColor(Qt::white) : Theme::primary();
+        const ButtonIcons& icons = m_icons[pastDue ? 1 : 0];
+        icons.pdf.paint(painter, UnpaidInvoicesList::buttonRect(row, UnpaidInvoicesList::Action::Pdf).adjusted(3, 3, -3, -3));
+        icons.email.paint(painter, UnpaidInvoicesList::buttonRect(row, UnpaidInvoicesList::Action::Email).adjusted(3, 3, -3, -3));
+        painter->setPen(buttonColor);
+        painter->drawText(UnpaidInvoicesList::buttonRect(row, UnpaidInvoicesList::Action::Pay), Qt::AlignCenter,
+                          UnpaidInvoicesList::payText);
+        painter->restore();
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        for (const auto action : {UnpaidInvoicesList::Action::Pdf, UnpaidInvoicesList::Action::Email,
+                                  UnpaidInvoicesList::Action::Pay}) {
+            if (UnpaidInvoicesList::buttonRect(option.rect, action).contains(mouse->position().toPoint())) {
+                Q_EMIT m_list.chosen(action, index.row());
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    // Drawn once, not for every row painted.
+    struct ButtonIcons {
+        explicit ButtonIcons(const QColor& color)
+            : pdf(InvoiceIcons::pdf(color, iconButton - 6)), email(InvoiceIcons::email(color, iconButton - 6)) {}
+        QIcon pdf;
+        QIcon email;
+    };
+
+    UnpaidInvoicesList& m_list;
+    std::array<ButtonIcons, 2> m_icons; // on a white row, on a red row
+};
+
+} // namespace
+
+UnpaidInvoicesList::UnpaidInvoicesList(std::vector<Invoice> invoices, QWidget* screen, QWidget* parent)
+    : QListView(parent), m_model(new UnpaidInvoicesModel(std::move(invoices), this)) {
+    setObjectName(QStringLiteral("unpaidInvoicesList"));
+    setModel(m_model);
+    setItemDelegate(new UnpaidInvoiceDelegate(*this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setFixedHeight(ModalDialog::shareOfWindow(screen, 1, 0.55).height());
+}
+
+const Invoice& UnpaidInvoicesList::invoice(int row) const { return m_model->invoice(row); }
+
+bool UnpaidInvoicesList::pastDue(int row) const { return m_model->pastDue(row); }
+
+QRect UnpaidInvoicesList::buttonRect(int row, Action action) const {
+    return buttonRect(visualRect(m_model->index(row)), action);
+}
+
+QRect UnpaidInvoicesList::buttonRect(const QRect& rowRect, Action action) {
+    const int lineHeight = (rowRect.height() - 2 * padding) / 2;
+    const int top = rowRect.top() + padding + lineHeight + (lineHeight - iconButton) / 2;
+    const int payLeft = rowRect.right() - padding - payButtonWidth;
+    switch (action) {
+    case Action::Pay:
+        return QRect(payLeft, top, payButtonWidth, iconButton);
+    case Action::Email:
+        return QRect(payLeft - gap - iconButton, top, iconButton, iconButton);
+    case Action::Pdf:
+        return QRect(payLeft - 2 * (gap + iconButton), top, iconButton, iconButton);
+    }
+    return {};
+}

@@ -1,0 +1,386 @@
+#include "components/cards/single_unpaid_invoice.h"
+#include "components/cards/unpaid_invoice_card.h"
+#include "components/dialogs/email_dialog.h"
+#include "components/dialogs/pdf_dialog.h"
+#include "components/dialogs/unpaid_invoices_dialog.h"
+#include "controllers/app_controller.h"
+#include "controllers/client_controller.h"
+#include "core/date_service.h"
+#include "gui/services/invoice_dialogs_service.h"
+#include "models/client.h"
+#include "services/unpaid_invoices_summary.h"
+#include "support/back_office_test.h"
+#include "support/invoice_entry_fixture.h"
+#include "support/key_helpers.h"
+#include "support/test_pdf.h"
+#include "ui_kit/modal_dialog.h"
+#include "ui_kit/snack_bar.h"
+
+#include <QApplication>
+#include <QGraphicsEffect>
+#include <QLabel>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPushButton>
+#include <QTest>
+#include <QTextDocumentFragment>
+
+using InvoiceEntryFixture::body;
+
+namespace {
+
+QString unpaidPath(int clientId) { return QStringLiteral("/api/invoice/unpaid/client/%1").arg(clientId); }
+QString pdfPath(int invoiceId) { return QStringLiteral("/api/invoice/download/%1").arg(invoiceId); }
+
+Json invoiceJson(int id, const QString& dueDate, const QString& total = QStringLiteral("120.00"),
+                 const QString& remaining = QStringLiteral("80.00")) {
+    return Json{{"id", id},
+                {"number", QStringLiteral("FA-%1").arg(id).toStdString()},
+                {"date", "02/03/2025"},
+                {"due_date", dueDate.toStdString()},
+                {"total_with_tax", total.toStdString()},
+                {"remaining_amount", remaining.toStdString()},
+                {"client_id", 7},
+                {"client_code", "C7"},
+                {"client_name", "Boulangerie Martin"},
+                {"client_siret", "12345678900011"},
+                {"address", "3 rue des Lilas"},
+                {"country_code", "FR"},
+                {"zip_code", "69002"},
+                {"city", "Lyon"},
+                {"currency", "EUR"},
+                {"total_without_tax", "100.00"},
+                {"total_vat", "20.00"}};
+}
+
+QString dayFromToday(int days) { return DateService::getFormattedDate(QDate::currentDate().addDays(days)); }
+
+Json invoices(std::initializer_list<Json> list) { return Json(list); }
+
+QString plain(const QLabel* label) { return label ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : QString(); }
+
+template <typename Dialog> Dialog* openDialog() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+void clickRowButton(UnpaidInvoicesList& list, int row, UnpaidInvoicesList::Action action) {
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.buttonRect(row, action).center());
+}
+
+} // namespace
+
+class TestUnpaidInvoices : public MainWindowTest {
+    Q_OBJECT
+public:
+    TestUnpaidInvoices() : MainWindowTest(Start::InvoiceEntry) {}
+
+private:
+    UnpaidInvoiceCard& card() const { return *m_main->window.findChild<UnpaidInvoiceCard*>(); }
+    QString shownText() const { return InvoiceEntryFixture::shownText(*m_main); }
+
+    // Chooses client 7 (balance "120.5") whose unpaid invoices are `list`, and waits for the card.
+    bool showCard(const Json& list) {
+        backOffice().answer("GET", unpaidPath(7), 200, body(list));
+        m_main->window.dialogs().clientSearch().chooseClient(Client::fromJson(
+            Json{{"id", 7}, {"code", "C7"}, {"name", "Boulangerie Martin"}, {"city", "Lyon"}, {"balance", "120.5"}}));
+        return QTest::qWaitFor([this] { return card().shape() != UnpaidInvoiceCard::Shape::Loading; }, 10000);
+    }
+
+    UnpaidInvoicesDialog* openList(const Json& list) {
+        if (!showCard(list))
+            return nullptr;
+        auto* detail = card().findChild<QPushButton*>(QStringLiteral("detailButton"));
+        if (!detail)
+            return nullptr;
+        detail->click();
+        return openDialog<UnpaidInvoicesDialog>();
+    }
+
+    std::vector<std::pair<QWidget*, Invoice>> m_paymentChoices;
+
+private Q_SLOTS:
+    void init() {
+        MainWindowTest::init();
+        m_paymentChoices.clear();
+        m_main->registry.get<InvoiceDialogsService>().setPaymentChoice(
+            [this](QWidget* context, const Invoice& invoice) { m_paymentChoices.emplace_back(context, invoice); });
+    }
+
+    void hiddenWithoutClient() {
+        QVERIFY(!card().isVisible());
+        QCOMPARE(card().shape(), UnpaidInvoiceCard::Shape::Hidden);
+        QVERIFY(backOffice().requestsTo("GET", unpaidPath(7)).isEmpty());
+    }
+
+    void cardShapes_data() {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<UnpaidInvoiceCard::Shape>("shape");
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("none") << QByteArray("[]") << UnpaidInvoiceCard::Shape::Empty << false
+                              << QStringList{UnpaidInvoiceCard::noInvoiceText};
+        QTest::newRow("one waiting") << body(invoices({invoiceJson(1, dayFromToday(10))}))
+                                     << UnpaidInvoiceCard::Shape::Single << false
+                                     << QStringList{SingleUnpaidInvoice::waitingHeading, "FA-1 - 02/03/2025",
+                                                    "Echéance : " + dayFromToday(10), "Total : 120.00 €",
+                                                    "Reste du : 80.00 €", "Total à régler :", "120.5 €"};
+        QTest::newRow("three, one past due")
+            << body(invoices({invoiceJson(1, dayFromToday(3)), invoiceJson(2, dayFromToday(-5)),
+                              invoiceJson(3, dayFromToday(0))}))
+            << UnpaidInvoiceCard::Shape::Several << true
+            << QStringList{"2 factures en attente de règlement", "1 factures non réglées", "Voir le détail",
+                           "Total à régler :", "120.5 €"};
+        QTest::newRow("two waiting") << body(invoices({invoiceJson(1, dayFromToday(3)), invoiceJson(2, dayFromToday(4))}))
+                                     << UnpaidInvoiceCard::Shape::Several << false
+                                     << QStringList{"2 factures en attente de règlement", "Voir le détail"};
+    }
+    void cardShapes() {
+        QFETCH(QByteArray, list);
+        QFETCH(UnpaidInvoiceCard::Shape, shape);
+        QFETCH(bool, red);
+        QFETCH(QStringList, texts);
+        QVERIFY(showCard(Json::parse(list.toStdString())));
+        QCOMPARE(card().shape(), shape);
+        QVERIFY(card().isVisible());
+        QCOMPARE(card().pastDue(), red);
+        QCOMPARE(card().styleSheet().contains(QLatin1String("#FFCDD2")), red);
+        // The empty card alone is faded.
+        QCOMPARE(card().graphicsEffect()->isEnabled(), shape == UnpaidInvoiceCard::Shape::Empty);
+        QStringList shown;
+        for (const QLabel* label : card().findChildren<QLabel*>())
+            if (label->isVisibleTo(&card()))
+                shown << plain(label);
+        for (const QPushButton* button : card().findChildren<QPushButton*>())
+            if (button->isVisibleTo(&card()))
+                shown << button->text();
+        for (const QString& text : texts)
+            QVERIFY2(shown.contains(text), qPrintable(text + " not in " + shown.join(" | ")));
+        if (shape == UnpaidInvoiceCard::Shape::Several) {
+            QVERIFY(!shown.contains(UnpaidInvoiceCard::noInvoiceText));
+            QCOMPARE(shown.contains("1 factures non réglées"), red);
+            auto* detail = card().findChild<QPushButton*>(QStringLiteral("detailButton"));
+            QCOMPARE(detail->styleSheet().contains(QLatin1String("#D32F2F")), red);
+        }
+    }
+
+    // The due day itself is not past due; the day after it is; a due date that is not a date
+    // counts as not past due.
+    void pastDueFromTheDayAfter_data() {
+        QTest::addColumn<QString>("dueDate");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("today") << dayFromToday(0) << SingleUnpaidInvoice::waitingHeading;
+        QTest::newRow("yesterday") << dayFromToday(-1) << SingleUnpaidInvoice::pastDueHeading;
+        QTest::newRow("not a date") << QStringLiteral("2025-03-31") << SingleUnpaidInvoice::waitingHeading;
+    }
+    void pastDueFromTheDayAfter() {
+        QFETCH(QString, dueDate);
+        QFETCH(QString, heading);
+        QVERIFY(showCard(invoices({invoiceJson(1, dueDate)})));
+        QCOMPARE(card().findChild<QLabel*>(QStringLiteral("heading"))->text(), heading);
+        QCOMPARE(card().pastDue(), heading == SingleUnpaidInvoice::pastDueHeading);
+        // The due date is shown as received.
+        QCOMPARE(plain(card().findChild<QLabel*>(QStringLiteral("dueDate"))), "Echéance : " + dueDate);
+    }
+
+    void pastDueJustAfterMidnight() {
+        Invoice invoice;
+        invoice.dueDate = QStringLiteral("31/03/2025");
+        QVERIFY(!UnpaidInvoicesSummary::isPastDue(invoice, QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59))));
+        QVERIFY(UnpaidInvoicesSummary::isPastDue(invoice, QDateTime(QDate(2025, 4, 1), QTime(0, 0, 1))));
+    }
+
+    void failedQueryHidesTheCard() {
+        backOffice().answer("GET", unpaidPath(7), 500, R"({"detail": "Base indisponible"})");
+        InvoiceEntryFixture::chooseClient(*m_main);
+        QTRY_VERIFY_WITH_TIMEOUT(!shownText().isEmpty(), 10000);
+        QCOMPARE(shownText(), QStringLiteral("Exception: Base indisponible"));
+        QCOMPARE(card().shape(), UnpaidInvoiceCard::Shape::Hidden);
+        QVERIFY(!card().isVisible());
+    }
+
+    // Client 7 then client 8 chosen while the first query waits: only client 8's answer shows.
+    void rebuiltCardShowsTheLatestAnswerOnly() {
+        backOffice().answer("GET", unpaidPath(7), 200,
+                            body(invoices({invoiceJson(1, dayFromToday(1)), invoiceJson(2, dayFromToday(-1))})));
+        backOffice().answer("GET", unpaidPath(8), 200, body(invoices({invoiceJson(9, dayFromToday(1))})));
+        backOffice().holdAnswers();
+        InvoiceEntryFixture::chooseClient(*m_main);
+        QTRY_COMPARE_WITH_TIMEOUT(backOffice().heldCount(), 1, 10000);
+        QCOMPARE(card().shape(), UnpaidInvoiceCard::Shape::Loading);
+        m_main->window.dialogs().clientSearch().chooseClient(
+            Client::fromJson(Json{{"id", 8}, {"code", "C8"}, {"name", "Fromagerie Roux"}, {"city", "Lyon"}}));
+        QTRY_COMPARE_WITH_TIMEOUT(backOffice().heldCount(), 2, 10000);
+        backOffice().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(card().shape(), UnpaidInvoiceCard::Shape::Single, 10000);
+        QCOMPARE(card().invoices().front().id, 9);
+        // The earlier answer, had it arrived late, is dropped: the card stays on client 8.
+        QTest::qWait(0);
+        QCOMPARE(card().shape(), UnpaidInvoiceCard::Shape::Single);
+    }
+
+    void listShowsTheInvoicesAndTheSumOfTotals() {
+        UnpaidInvoicesDialog* dialog = openList(invoices(
+            {invoiceJson(1, dayFromToday(2), "10.5", "10.5"), invoiceJson(2, dayFromToday(-2), "20", "5")}));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), UnpaidInvoicesDialog::titleText);
+        QCOMPARE(plain(dialog->total()), QStringLiteral("Total a régler : 30.50 €"));
+        QCOMPARE(dialog->list()->model()->rowCount(), 2);
+        QVERIFY(!dialog->list()->pastDue(0));
+        QVERIFY(dialog->list()->pastDue(1));
+        QCOMPARE(dialog->list()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(dialog->content()->size(), ModalDialog::shareOfWindow(&m_main->window, 0.4, 0.6));
+        QCOMPARE(dialog->list()->height(), ModalDialog::shareOfWindow(&m_main->window, 0.4, 0.55).height());
+        QVERIFY(!dialog->findChild<QLabel*>(QStringLiteral("leftOutNote")));
+    }
+
+    // A total that is not a number stays out of the sum, and the sum says so.
+    void totalThatIsNotANumberIsLeftOut() {
+        UnpaidInvoicesDialog* dialog = openList(invoices(
+            {invoiceJson(1, dayFromToday(2), "10.5"), invoiceJson(2, dayFromToday(2), "douze"),
+             invoiceJson(3, dayFromToday(2), "20")}));
+        QVERIFY(dialog);
+        QCOMPARE(plain(dialog->total()), QStringLiteral("Total a régler : 30.50 € *"));
+        auto* note = dialog->findChild<QLabel*>(QStringLiteral("leftOutNote"));
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->text(), UnpaidInvoicesDialog::leftOutText(1));
+    }
+
+    // F12 in the list does nothing (the invoice is not saved under it); Escape closes it and
+    // nothing else opens.
+    void escapeAndFunctionKeysInTheList() {
+        UnpaidInvoicesDialog* dialog =
+            openList(invoices({invoiceJson(1, dayFromToday(2)), invoiceJson(2, dayFromToday(2))}));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isActiveWindow());
+        const qsizetype requests = backOffice().requests().size();
+        KeyHelpers::press(*dialog, Qt::Key_F12);
+        KeyHelpers::press(*dialog, Qt::Key_F9);
+        KeyHelpers::press(*dialog, Qt::Key_F1);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(m_main->registry.get<ClientController>().client()->id, 7);
+        QPointer<UnpaidInvoicesDialog> watched(dialog);
+        KeyHelpers::press(*dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!watched || !watched->isVisible());
+        QVERIFY(!openDialog<QDialog>());
+        QCOMPARE(backOffice().requests().size(), requests);
+        QVERIFY(m_paymentChoices.empty());
+    }
+
+    void pdfFromTheListComesBackToTheList() {
+        backOffice().answer("GET", pdfPath(2), 200, TestPdf::bytes(2), "application/pdf");
+        UnpaidInvoicesDialog* list =
+            openList(invoices({invoiceJson(1, dayFromToday(2)), invoiceJson(2, dayFromToday(-2))}));
+        QVERIFY(list);
+        clickRowButton(*list->list(), 1, UnpaidInvoicesList::Action::Pdf);
+        QTRY_VERIFY_WITH_TIMEOUT(openDialog<PdfDialog>(), 10000);
+        PdfDialog* viewer = openDialog<PdfDialog>();
+        QVERIFY(!openDialog<UnpaidInvoicesDialog>());
+        QTRY_COMPARE_WITH_TIMEOUT(viewer->document()->status(), QPdfDocument::Status::Ready, 10000);
+        QCOMPARE(viewer->document()->pageCount(), 2);
+        QVERIFY(!m_main->registry.get<AppController>().loading());
+        viewer->backButton()->click();
+        QTRY_VERIFY(openDialog<UnpaidInvoicesDialog>());
+        // The same list, not fetched again.
+        QCOMPARE(openDialog<UnpaidInvoicesDialog>()->list()->model()->rowCount(), 2);
+        QCOMPARE(backOffice().requestsTo("GET", unpaidPath(7)).size(), 1);
+    }
+
+    void pdfFromTheCardOpensNoList() {
+        backOffice().answer("GET", pdfPath(1), 200, TestPdf::bytes(1), "application/pdf");
+        QVERIFY(showCard(invoices({invoiceJson(1, dayFromToday(2))})));
+        card().findChild<QPushButton*>(QStringLiteral("pdfButton"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(openDialog<PdfDialog>(), 10000);
+        openDialog<PdfDialog>()->backButton()->click();
+        QTRY_VERIFY(!openDialog<PdfDialog>());
+        QTest::qWait(0);
+        QVERIFY(!openDialog<UnpaidInvoicesDialog>());
+    }
+
+    // The server answered an error page instead of the PDF: the support text with the
+    // invoice's identifier (not its number), in the viewer and as an error message.
+    void bytesThatAreNotAPdfShowTheSupportText() {
+        backOffice().answer("GET", pdfPath(1), 404, "<html>Facture inconnue</html>", "text/html");
+        QVERIFY(showCard(invoices({invoiceJson(1, dayFromToday(2))})));
+        card().findChild<QPushButton*>(QStringLiteral("pdfButton"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(openDialog<PdfDialog>(), 10000);
+        PdfDialog* viewer = openDialog<PdfDialog>();
+        QTRY_VERIFY_WITH_TIMEOUT(viewer->errorLabel()->isVisible(), 10000);
+        QCOMPARE(viewer->errorLabel()->text(),
+                 QStringLiteral("Impossible de charger ce pdf, veuillez contacter le support en donnant le numéro de "
+                                "la facture : 1"));
+        auto* bar = viewer->findChild<SnackBar*>();
+        QTRY_VERIFY(bar->current());
+        QCOMPARE(bar->current()->text, PdfDialog::unreadableText(1));
+    }
+
+    void failedDownloadShowsTheError() {
+        backOffice().answer("GET", pdfPath(1), ScriptedAnswer::cut());
+        QVERIFY(showCard(invoices({invoiceJson(1, dayFromToday(2))})));
+        card().findChild<QPushButton*>(QStringLiteral("pdfButton"))->click();
+        QVERIFY(m_main->registry.get<AppController>().loading());
+        QTRY_VERIFY_WITH_TIMEOUT(!shownText().isEmpty(), 20000);
+        QVERIFY(!m_main->registry.get<AppController>().loading());
+        QVERIFY(!openDialog<PdfDialog>());
+    }
+
+    void zoomKeys() {
+        backOffice().answer("GET", pdfPath(1), 200, TestPdf::bytes(1), "application/pdf");
+        QVERIFY(showCard(invoices({invoiceJson(1, dayFromToday(2))})));
+        card().findChild<QPushButton*>(QStringLiteral("pdfButton"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(openDialog<PdfDialog>(), 10000);
+        PdfDialog* viewer = openDialog<PdfDialog>();
+        QTRY_COMPARE_WITH_TIMEOUT(viewer->document()->status(), QPdfDocument::Status::Ready, 10000);
+        QTRY_VERIFY(viewer->isActiveWindow());
+        QCOMPARE(viewer->view()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+        QTest::keyClick(viewer->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(viewer->view()->zoomMode(), QPdfView::ZoomMode::Custom);
+        QCOMPARE(viewer->view()->zoomFactor(), 1.25);
+        QTest::keyClick(viewer->windowHandle(), Qt::Key_Minus, Qt::ControlModifier);
+        QTest::keyClick(viewer->windowHandle(), Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(viewer->view()->zoomFactor(), 0.8);
+        QTest::keyClick(viewer->windowHandle(), Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(viewer->view()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+    }
+
+    void emailFromTheListOpensTheEmailDialogOnly() {
+        UnpaidInvoicesDialog* list =
+            openList(invoices({invoiceJson(1, dayFromToday(2)), invoiceJson(2, dayFromToday(2))}));
+        QVERIFY(list);
+        clickRowButton(*list->list(), 0, UnpaidInvoicesList::Action::Email);
+        QTRY_VERIFY(openDialog<EmailDialog>());
+        QCOMPARE(openDialog<EmailDialog>()->windowTitle(), QStringLiteral("Envoi de la facture FA-1"));
+        openDialog<EmailDialog>()->cancelButton()->click();
+        QTRY_VERIFY(!openDialog<EmailDialog>());
+        QVERIFY(!openDialog<UnpaidInvoicesDialog>());
+    }
+
+    // "Régler" on the card records the invoice to pay; from the list it does not.
+    void payOpensThePaymentChoice_data() {
+        QTest::addColumn<bool>("fromList");
+        QTest::newRow("card") << false;
+        QTest::newRow("list") << true;
+    }
+    void payOpensThePaymentChoice() {
+        QFETCH(bool, fromList);
+        if (fromList) {
+            UnpaidInvoicesDialog* list =
+                openList(invoices({invoiceJson(1, dayFromToday(2)), invoiceJson(2, dayFromToday(2))}));
+            QVERIFY(list);
+            clickRowButton(*list->list(), 1, UnpaidInvoicesList::Action::Pay);
+            QTRY_VERIFY(!openDialog<UnpaidInvoicesDialog>());
+        } else {
+            QVERIFY(showCard(invoices({invoiceJson(2, dayFromToday(2))})));
+            card().findChild<QPushButton*>(QStringLiteral("payButton"))->click();
+        }
+        QTRY_COMPARE(m_paymentChoices.size(), std::size_t(1));
+        QCOMPARE(m_paymentChoices.front().second.id, 2);
+        const std::optional<Invoice>& toPay = m_main->registry.get<ClientController>().invoiceToPay();
+        QCOMPARE(toPay.has_value(), !fromList);
+    }
+};
+
+QTEST_MAIN(TestUnpaidInvoices)
+#include "tst_unpaid_invoices.moc"
