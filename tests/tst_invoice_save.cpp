@@ -80,7 +80,10 @@ private:
         registry().get<TableController>().updateLine(*line, article);
         return line;
     }
-    void chooseClient() { registry().get<ClientController>().selectClient(client()); }
+    void chooseClient() {
+        QVERIFY(MainWindowFixture::chooseClientAndWaitForUnpaidInvoices(
+            *m_backOffice, [this] { registry().get<ClientController>().selectClient(client()); }));
+    }
 
 private Q_SLOTS:
     // The first save of a new invoice creates it; the next save of the same entry updates it.
@@ -148,7 +151,7 @@ private Q_SLOTS:
             QCOMPARE(bar().current()->kind, SnackBar::Kind::Error);
             bar().expireCurrent();
         }
-        QVERIFY(m_backOffice->requests().isEmpty());
+        QVERIFY(MainWindowFixture::requestsOfActions(*m_backOffice).isEmpty());
         QVERIFY(!registry().get<AppController>().loading());
     }
 
@@ -181,7 +184,7 @@ private Q_SLOTS:
         QVERIFY(registry().get<InvoicePendingService>().isSaving());
         m_backOffice->releaseHeld();
         QTRY_COMPARE(paymentFor, std::optional<qint64>(41));
-        QCOMPARE(m_backOffice->requests().size(), 1);
+        QCOMPARE(MainWindowFixture::requestsOfActions(*m_backOffice).size(), 1);
     }
 
     // A new invoice started while the creation waits is another entry: it does not take over

@@ -258,7 +258,7 @@ private Q_SLOTS:
         QTRY_COMPARE(shownText(), message);
         QTRY_COMPARE(openChoice() == nullptr, closed);
         QCOMPARE(registry().get<ClientController>().client().has_value(), !closed);
-        QVERIFY(m_backOffice->requests().isEmpty());
+        QVERIFY(MainWindowFixture::requestsOfActions(*m_backOffice).isEmpty());
     }
 };
 

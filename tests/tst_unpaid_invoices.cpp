@@ -1,6 +1,8 @@
 #include "components/cards/single_unpaid_invoice.h"
 #include "components/cards/unpaid_invoice_card.h"
 #include "components/dialogs/email_dialog.h"
+#include "components/dialogs/immediate_payment_dialog.h"
+#include "components/dialogs/payment_choice_dialog.h"
 #include "components/dialogs/pdf_dialog.h"
 #include "components/dialogs/unpaid_invoices_dialog.h"
 #include "controllers/app_controller.h"
@@ -99,15 +101,7 @@ private:
         return openDialog<UnpaidInvoicesDialog>();
     }
 
-    std::vector<std::pair<QWidget*, Invoice>> m_paymentChoices;
-
 private Q_SLOTS:
-    void init() {
-        MainWindowTest::init();
-        m_paymentChoices.clear();
-        m_main->registry.get<InvoiceDialogsService>().setPaymentChoice(
-            [this](QWidget* context, const Invoice& invoice) { m_paymentChoices.emplace_back(context, invoice); });
-    }
 
     void hiddenWithoutClient() {
         QVERIFY(!card().isVisible());
@@ -266,7 +260,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!watched || !watched->isVisible());
         QVERIFY(!openDialog<QDialog>());
         QCOMPARE(backOffice().requests().size(), requests);
-        QVERIFY(m_paymentChoices.empty());
+        QVERIFY(!openDialog<PaymentChoiceDialog>());
     }
 
     void pdfFromTheListComesBackToTheList() {
@@ -367,16 +361,19 @@ private Q_SLOTS:
         QFETCH(bool, fromList);
         if (fromList) {
             UnpaidInvoicesDialog* list =
-                openList(invoices({invoiceJson(1, dayFromToday(2)), invoiceJson(2, dayFromToday(2))}));
+                openList(invoices({invoiceJson(1, dayFromToday(2)), invoiceJson(2, dayFromToday(2), "120.00", "45.30")}));
             QVERIFY(list);
             clickRowButton(*list->list(), 1, UnpaidInvoicesList::Action::Pay);
             QTRY_VERIFY(!openDialog<UnpaidInvoicesDialog>());
         } else {
-            QVERIFY(showCard(invoices({invoiceJson(2, dayFromToday(2))})));
+            QVERIFY(showCard(invoices({invoiceJson(2, dayFromToday(2), "120.00", "45.30")})));
             card().findChild<QPushButton*>(QStringLiteral("payButton"))->click();
         }
-        QTRY_COMPARE(m_paymentChoices.size(), std::size_t(1));
-        QCOMPARE(m_paymentChoices.front().second.id, 2);
+        QTRY_VERIFY(openDialog<PaymentChoiceDialog>());
+        // The immediate payment that follows takes the remaining amount of that invoice.
+        openDialog<PaymentChoiceDialog>()->immediateButton()->click();
+        QTRY_VERIFY(openDialog<ImmediatePaymentDialog>());
+        QCOMPARE(openDialog<ImmediatePaymentDialog>()->_ttcAmount(), QStringLiteral("45.30"));
         const std::optional<Invoice>& toPay = m_main->registry.get<ClientController>().invoiceToPay();
         QCOMPARE(toPay.has_value(), !fromList);
     }

@@ -105,8 +105,9 @@ QString sendNow(const SmtpSettings& settings, const MailMessage& message) {
         "From: " + headerValue(settings.from),
         "To: " + headerValue(message.to),
         "Subject: " + headerValue(message.subject),
+        // Named after the sender's domain, as mail programs do.
         "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@" +
-            settings.url.host().toLatin1() + ">",
+            settings.from.section(QLatin1Char('@'), -1).toLatin1() + ">",
     };
     std::unique_ptr<curl_slist, CurlCleanup> headers;
     for (const QByteArray& line : headerLines)

@@ -89,6 +89,10 @@ void FakeBackOffice::handle(const QByteArray& method, const QString& path, Handl
     m_handlers.insert(routeKey(method, path), std::move(handler));
 }
 
+void FakeBackOffice::answerUnder(const QByteArray& method, const QString& prefix, ScriptedAnswer answer) {
+    m_prefixAnswers.insert(routeKey(method, prefix), std::move(answer));
+}
+
 void FakeBackOffice::holdAnswers() {
     m_holding = true;
 }
@@ -132,6 +136,11 @@ ScriptedAnswer FakeBackOffice::answerFor(const RecordedRequest& request) const {
     const auto handler = m_handlers.constFind(routeKey(request.method, request.path));
     if (handler != m_handlers.constEnd())
         return (*handler)(request);
+    const QString route = routeKey(request.method, request.path);
+    for (auto prefix = m_prefixAnswers.constBegin(); prefix != m_prefixAnswers.constEnd(); ++prefix) {
+        if (route.startsWith(prefix.key()))
+            return prefix.value();
+    }
     const QByteArray detail = "Route inconnue : " + request.method + ' ' + request.path.toUtf8();
     return {404, R"({"detail": ")" + detail + R"("})"};
 }

@@ -68,6 +68,10 @@ public:
     void answer(const QByteArray& method, const QString& path, int status, const QByteArray& body,
                 const QByteArray& contentType = QByteArrayLiteral("application/json"));
     void handle(const QByteArray& method, const QString& path, Handler handler);
+    // The answer of every path that starts with `prefix` and has no script of its own (the
+    // queries a screen sends by itself, for any record). A later script for the same method
+    // and prefix replaces the earlier one.
+    void answerUnder(const QByteArray& method, const QString& prefix, ScriptedAnswer answer);
 
     // From now on, answers are kept back until releaseHeld() sends them.
     void holdAnswers();
@@ -94,6 +98,7 @@ private:
     QHttpServer m_server;
     quint16 m_port = 0;
     QHash<QString, Handler> m_handlers; // keyed by "METHOD path"
+    QHash<QString, ScriptedAnswer> m_prefixAnswers; // keyed by "METHOD prefix"
     QList<RecordedRequest> m_requests;
     bool m_holding = false;
     std::vector<std::unique_ptr<HeldAnswer>> m_held;

@@ -39,6 +39,25 @@ void scriptOpening(FakeBackOffice& backOffice) {
     backOffice.answer("GET", vatsPath, 200,
                       R"([{"rate": "0.00", "code": "1"}, {"rate": "5.50", "code": "2"},
                           {"rate": "10.00", "code": "3"}, {"rate": "20.00", "code": "4"}])");
+    backOffice.answerUnder("GET", unpaidInvoicesPrefix, {200, "[]"});
+}
+
+QList<RecordedRequest> requestsOfActions(const FakeBackOffice& backOffice) {
+    QList<RecordedRequest> actions;
+    for (const RecordedRequest& request : backOffice.requests()) {
+        if (!(request.method == "GET" && request.path.startsWith(unpaidInvoicesPrefix)))
+            actions.append(request);
+    }
+    return actions;
+}
+
+bool chooseClientAndWaitForUnpaidInvoices(const FakeBackOffice& backOffice, const std::function<void()>& choose) {
+    const auto queries = [&backOffice] {
+        return backOffice.requests().size() - requestsOfActions(backOffice).size();
+    };
+    const qsizetype before = queries();
+    choose();
+    return QTest::qWaitFor([&] { return queries() > before; }, 10000);
 }
 
 bool openWithVatTable(MainWindow& main, FakeBackOffice& backOffice) {
