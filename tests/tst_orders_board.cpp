@@ -276,7 +276,7 @@ private Q_SLOTS:
         press(Qt::Key_F4); // the waiting orders would be asked for
         QVERIFY(clients.client().has_value());
         QCOMPARE(m_main->window.findChildren<QDialog*>().size(), 0);
-        QCOMPARE(m_backOffice->requests().size(), 0);
+        QCOMPARE(MainWindowFixture::requestsOfActions(*m_backOffice).size(), 0);
         QCOMPARE(grid().focusedCard(), 0);
     }
 
