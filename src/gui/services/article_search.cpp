@@ -3,7 +3,6 @@
 #include "api/api_service.h"
 #include "components/dialogs/article_dialog.h"
 #include "components/dialogs/article_needed_dialog.h"
-#include "controllers/app_controller.h"
 #include "controllers/client_controller.h"
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
@@ -14,14 +13,13 @@
 
 ArticleSearch::ArticleSearch(ControllerRegistry& registry, ScreenRule messageScreen, ScreenRule pickerScreen,
                              QObject* parent)
-    : QObject(parent), m_registry(registry), m_messageScreen(std::move(messageScreen)),
-      m_pickerScreen(std::move(pickerScreen)), m_latest(defaultDelay, this) {}
+    : SearchWithPicker(registry, std::move(messageScreen), std::move(pickerScreen), defaultDelay, parent) {}
 
 void ArticleSearch::search(const QString& query, const ArticleLinePtr& line) {
-    if (!ClientCheck::chosenClientOrShowError(m_registry.get<ClientController>(), m_messageScreen()))
+    if (!ClientCheck::chosenClientOrShowError(registry().get<ClientController>(), messageScreen()))
         return;
-    _setLoading(true);
-    m_latest.start(
+    setLoading(true);
+    latest().start(
         [this, query, weakLine = std::weak_ptr<ArticleLine>(line)](
             const LatestSearch::StillCurrent& stillCurrent) { _send(query, weakLine, stillCurrent); });
 }
@@ -31,10 +29,10 @@ void ArticleSearch::_send(const QString& query, const std::weak_ptr<ArticleLine>
     const auto failed = [this, stillCurrent](const AppError& error) {
         if (!stillCurrent())
             return;
-        _setLoading(false);
-        SnackBarService::showError(m_messageScreen(), error);
+        setLoading(false);
+        SnackBarService::showError(messageScreen(), error);
     };
-    m_registry.get<ApiService>().getArticles(
+    registry().get<ApiService>().getArticles(
         this, query,
         [this, weakLine, stillCurrent](std::vector<Article> articles) {
             if (!stillCurrent())
@@ -42,15 +40,15 @@ void ArticleSearch::_send(const QString& query, const std::weak_ptr<ArticleLine>
             if (const ArticleLinePtr line = weakLine.lock())
                 _onMatches(articles, line);
             else
-                _setLoading(false); // the line was dropped with its invoice meanwhile
+                setLoading(false); // the line was dropped with its invoice meanwhile
         },
         failed);
 }
 
 void ArticleSearch::_onMatches(const std::vector<Article>& articles, const ArticleLinePtr& line) {
-    _setLoading(false);
+    setLoading(false);
     if (articles.empty()) {
-        SnackBarService::showNotice(m_messageScreen(), noMatchText);
+        SnackBarService::showNotice(messageScreen(), noMatchText);
         line->articleCodeFocus.requestFocus();
     } else if (articles.size() == 1) {
         _fetchAndFill(articles.front(), line);
@@ -90,19 +88,19 @@ void ArticleSearch::fillLine(ControllerRegistry& registry, QObject* context, con
 
 void ArticleSearch::_fetchAndFill(const Article& article, const ArticleLinePtr& line) {
     fillLine(
-        m_registry, this, article, line, [](bool) {},
-        [this](const AppError& error) { SnackBarService::showError(m_messageScreen(), error); });
+        registry(), this, article, line, [](bool) {},
+        [this](const AppError& error) { SnackBarService::showError(messageScreen(), error); });
 }
 
 void ArticleSearch::_openPicker(std::vector<Article> articles, const ArticleLinePtr& line) {
-    ControllerRegistry* registry = &m_registry;
+    ControllerRegistry* shared = &registry();
     auto* picker = new ArticleDialog(
-        m_registry, std::move(articles), line,
-        [registry](QObject* context, const Article& article, const ArticleLinePtr& chosenFor,
-                   ArticleDialog::Answered answered, ArticleDialog::Failed failed) {
-            fillLine(*registry, context, article, chosenFor, std::move(answered), std::move(failed));
+        *shared, std::move(articles), line,
+        [shared](QObject* context, const Article& article, const ArticleLinePtr& chosenFor,
+                 ArticleDialog::Answered answered, ArticleDialog::Failed failed) {
+            fillLine(*shared, context, article, chosenFor, std::move(answered), std::move(failed));
         },
-        m_pickerScreen());
+        pickerScreen());
     // The picker may outlast this search object; the line is shared with it.
     connect(picker, &QDialog::finished, picker, [line](int result) {
         if (result == QDialog::Rejected)
@@ -118,8 +116,4 @@ void ArticleSearch::handleArticleChosen(ArticleLine& line) {
         line.quantityFocus.requestFocus();
     else
         line.articleCodeFocus.requestFocus();
-}
-
-void ArticleSearch::_setLoading(bool loading) {
-    m_registry.get<AppController>().setLoading(loading);
 }

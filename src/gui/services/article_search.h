@@ -2,7 +2,7 @@
 
 #include "models/article.h"
 #include "models/article_line.h"
-#include "services/latest_search.h"
+#include "gui/services/search_with_picker.h"
 
 #include <QObject>
 #include <QString>
@@ -21,22 +21,15 @@ class QWidget;
 // fetched by its id, never the search's list entry.
 //
 // A search started while an earlier one is still waiting or on its way replaces it.
-class ArticleSearch final : public QObject {
+class ArticleSearch final : public SearchWithPicker {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds defaultDelay{200};
     static inline const QString noMatchText = QStringLiteral("Aucun article correspondant");
 
-    using ScreenRule = std::function<QWidget*()>;
-
-    // `messageScreen` gives the screen whose message bar tells the cashier; `pickerScreen` the
-    // screen the picker opens over (the dialog controller's rule for search lists, asked only
-    // when the picker opens).
+    // `pickerScreen` is the dialog controller's rule for search lists.
     ArticleSearch(ControllerRegistry& registry, ScreenRule messageScreen, ScreenRule pickerScreen,
                   QObject* parent = nullptr);
-
-    // The pause before the request is sent; tests shorten it.
-    void setDelay(std::chrono::milliseconds delay) { m_latest.setDelay(delay); }
 
     void search(const QString& query, const ArticleLinePtr& line);
 
@@ -57,10 +50,4 @@ private:
     void _onMatches(const std::vector<Article>& articles, const ArticleLinePtr& line);
     void _fetchAndFill(const Article& article, const ArticleLinePtr& line);
     void _openPicker(std::vector<Article> articles, const ArticleLinePtr& line);
-    void _setLoading(bool loading);
-
-    ControllerRegistry& m_registry;
-    ScreenRule m_messageScreen;
-    ScreenRule m_pickerScreen;
-    LatestSearch m_latest;
 };

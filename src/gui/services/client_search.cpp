@@ -16,19 +16,18 @@
 
 ClientSearch::ClientSearch(ControllerRegistry& registry, ScreenRule messageScreen, ScreenRule pickerScreen,
                            QObject* parent)
-    : QObject(parent), m_registry(registry), m_messageScreen(std::move(messageScreen)),
-      m_pickerScreen(std::move(pickerScreen)), m_latest(defaultDelay, this) {}
+    : SearchWithPicker(registry, std::move(messageScreen), std::move(pickerScreen), defaultDelay, parent) {}
 
 void ClientSearch::search(const QString& query, ClientField origin) {
-    _setLoading(true);
-    m_latest.start([this, query, origin](const LatestSearch::StillCurrent& stillCurrent) {
+    setLoading(true);
+    latest().start([this, query, origin](const LatestSearch::StillCurrent& stillCurrent) {
         _send(query, origin, stillCurrent);
     });
 }
 
 void ClientSearch::_send(const QString& query, ClientField origin,
                          const LatestSearch::StillCurrent& stillCurrent) {
-    m_registry.get<ApiService>().getClients(
+    registry().get<ApiService>().getClients(
         this, query,
         [this, origin, stillCurrent](std::vector<Client> clients) {
             if (stillCurrent())
@@ -37,17 +36,17 @@ void ClientSearch::_send(const QString& query, ClientField origin,
         [this, stillCurrent](const AppError& error) {
             if (!stillCurrent())
                 return;
-            _setLoading(false);
-            SnackBarService::showError(m_messageScreen(), error);
+            setLoading(false);
+            SnackBarService::showError(messageScreen(), error);
         });
 }
 
 void ClientSearch::_onMatches(const std::vector<Client>& clients, ClientField origin,
                               const LatestSearch::StillCurrent& stillCurrent) {
-    _setLoading(false);
+    setLoading(false);
     if (clients.empty()) {
-        SnackBarService::showNotice(m_messageScreen(), noMatchText);
-        m_registry.get<FocusController>().resetClientInputFocus(origin);
+        SnackBarService::showNotice(messageScreen(), noMatchText);
+        registry().get<FocusController>().resetClientInputFocus(origin);
     } else if (clients.size() == 1) {
         _fetchAndChoose(clients.front().id, stillCurrent);
     } else {
@@ -58,9 +57,9 @@ void ClientSearch::_onMatches(const std::vector<Client>& clients, ClientField or
 void ClientSearch::_fetchAndChoose(qint64 clientId, const LatestSearch::StillCurrent& stillCurrent) {
     const auto failed = [this, stillCurrent](const AppError& error) {
         if (stillCurrent())
-            SnackBarService::showError(m_messageScreen(), error);
+            SnackBarService::showError(messageScreen(), error);
     };
-    m_registry.get<ApiService>().getClient(
+    registry().get<ApiService>().getClient(
         this, clientId,
         [this, stillCurrent](std::optional<Client> client) {
             if (!stillCurrent())
@@ -68,7 +67,7 @@ void ClientSearch::_fetchAndChoose(qint64 clientId, const LatestSearch::StillCur
             if (client)
                 chooseClient(*client);
             else
-                SnackBarService::showNotFound(m_messageScreen());
+                SnackBarService::showNotFound(messageScreen());
         },
         failed);
 }
@@ -76,9 +75,9 @@ void ClientSearch::_fetchAndChoose(qint64 clientId, const LatestSearch::StillCur
 void ClientSearch::_openPicker(std::vector<Client> clients) {
     // The picker lives in the screen tree, which may outlast this search.
     const QPointer<ClientSearch> self(this);
-    ApiService* api = &m_registry.get<ApiService>();
+    ApiService* api = &registry().get<ApiService>();
     auto* picker = new ClientDialog(
-        m_registry, std::move(clients),
+        registry(), std::move(clients),
         [api](QObject* context, qint64 id, std::function<void(std::optional<Client>)> onAnswer,
               ClientDialog::Failed onFailed) {
             api->getClient(context, id, std::move(onAnswer), std::move(onFailed));
@@ -87,25 +86,21 @@ void ClientSearch::_openPicker(std::vector<Client> clients) {
             if (self)
                 self->chooseClient(client);
         },
-        m_pickerScreen());
+        pickerScreen());
     connect(picker, &QDialog::finished, this, [this](int result) {
         if (result == QDialog::Rejected)
-            m_registry.get<FocusController>().goToClientCode();
+            registry().get<FocusController>().goToClientCode();
     });
     ModalDialog::open(*picker);
 }
 
 void ClientSearch::chooseClient(const Client& client) {
-    m_registry.get<AppController>().resetInvoice();
-    m_registry.get<ClientController>().selectClient(client);
-    auto& focus = m_registry.get<FocusController>();
+    registry().get<AppController>().resetInvoice();
+    registry().get<ClientController>().selectClient(client);
+    auto& focus = registry().get<FocusController>();
     focus.setClientChosen(true);
-    if (m_registry.get<TableController>().rows().empty())
-        TableService(m_registry).addNewLine({.invoicePendingLine = std::nullopt, .notify = false});
+    if (registry().get<TableController>().rows().empty())
+        TableService(registry()).addNewLine({.invoicePendingLine = std::nullopt, .notify = false});
     if (FocusHandle* firstCell = focus.firstLine())
         firstCell->requestFocus();
-}
-
-void ClientSearch::_setLoading(bool loading) {
-    m_registry.get<AppController>().setLoading(loading);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/focus_controller.h"
-#include "services/latest_search.h"
+#include "gui/services/search_with_picker.h"
 
 #include <QObject>
 #include <QString>
@@ -20,22 +20,15 @@ struct Client;
 //
 // A search started while an earlier one is still waiting or on its way replaces it: the
 // earlier answer is dropped when it arrives, so it can never overwrite the newer one.
-class ClientSearch final : public QObject {
+class ClientSearch final : public SearchWithPicker {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds defaultDelay{300};
     static inline const QString noMatchText = QStringLiteral("Aucun client correspondant");
 
-    using ScreenRule = std::function<QWidget*()>;
-
-    // `messageScreen` gives the screen whose message bar tells the cashier; `pickerScreen` the
-    // screen the picker opens over (the dialog controller's rule for search lists, asked only
-    // when the picker opens).
+    // `pickerScreen` is the dialog controller's rule for search lists.
     ClientSearch(ControllerRegistry& registry, ScreenRule messageScreen, ScreenRule pickerScreen,
                  QObject* parent = nullptr);
-
-    // The pause before the request is sent; tests shorten it.
-    void setDelay(std::chrono::milliseconds delay) { m_latest.setDelay(delay); }
 
     // Searches clients by `query`, typed in the `origin` field.
     void search(const QString& query, ClientField origin);
@@ -50,10 +43,4 @@ private:
                     const LatestSearch::StillCurrent& stillCurrent);
     void _fetchAndChoose(qint64 clientId, const LatestSearch::StillCurrent& stillCurrent);
     void _openPicker(std::vector<Client> clients);
-    void _setLoading(bool loading);
-
-    ControllerRegistry& m_registry;
-    ScreenRule m_messageScreen;
-    ScreenRule m_pickerScreen;
-    LatestSearch m_latest;
 };
