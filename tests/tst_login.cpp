@@ -202,7 +202,7 @@ private Q_SLOTS:
 
     void theCardAndInputsFollowTheWindowSize_data() {
         QTest::addColumn<QSize>("windowSize");
-        QTest::newRow("1000x800") << QSize(1000, 800);
+        QTest::newRow("1024x700, the smallest window") << QSize(1024, 700);
         QTest::newRow("1920x1080") << QSize(1920, 1080);
     }
     void theCardAndInputsFollowTheWindowSize() {

@@ -15,6 +15,9 @@
 
 MainApp::MainApp(ControllerRegistry& registry, QWidget* parent) : QWidget(parent), m_registry(registry) {
     setWindowTitle(QStringLiteral("Korvell"));
+    // The smallest cash desk screens (1024 x 768 touch screens, less a task bar); every screen
+    // stays whole down to this size.
+    setMinimumSize(minimumWindowSize);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_snackBar = new SnackBar(this);

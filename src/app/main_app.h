@@ -20,6 +20,8 @@ class MainApp final : public QWidget {
 public:
     enum class RootScreen { Login, CashRegisterOpening, Home };
 
+    static constexpr QSize minimumWindowSize{1024, 700};
+
     // The registry must outlive the window.
     explicit MainApp(ControllerRegistry& registry, QWidget* parent = nullptr);
 

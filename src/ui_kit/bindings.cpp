@@ -9,14 +9,27 @@
 #include <QLineEdit>
 #include <QPointer>
 
+namespace {
+
+// An input nobody is typing in shows the start of its text, like a printed form: QLineEdit
+// otherwise scrolls to the end of a text set by the program, and a long name or a date in a
+// narrow input shows only its end ("/12/2026").
+void setShownText(QLineEdit& input, const QString& text) {
+    input.setText(text);
+    if (!input.hasFocus())
+        input.setCursorPosition(0);
+}
+
+} // namespace
+
 void bindText(TextBuffer& buffer, QLineEdit& input) {
-    input.setText(buffer.text());
+    setShownText(input, buffer.text());
     QObject::connect(&input, &QLineEdit::textChanged, &buffer, [&buffer](const QString& text) {
         buffer.setText(text);
     });
     QObject::connect(&buffer, &TextBuffer::textChanged, &input, [&input](const QString& text) {
         if (input.text() != text)
-            input.setText(text);
+            setShownText(input, text);
     });
 }
 

@@ -1,11 +1,13 @@
 #include "wrappers/action_list.h"
 
 #include "components/buttons/action_button.h"
+#include "ui_kit/flow_layout.h"
 #include "wrappers/custom_scaffold.h"
 
-#include <QHBoxLayout>
-
 namespace {
+
+// Room between two buttons and between two rows, enough for their shadow.
+constexpr int actionSpacing = 8;
 
 struct Entry {
     QString label;
@@ -25,9 +27,10 @@ const Entry entries[] = {
 
 ActionList::ActionList(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("actionList"));
-    auto* row = new QHBoxLayout(this);
+    // On a narrow window the buttons go on two rows rather than pushing the side column away.
+    auto* row = new FlowLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
+    row->setSpacing(actionSpacing);
     for (const Entry& entry : entries) {
         auto* button = new ActionButton(entry.label, [this, key = entry.key] { _runKeyAction(key); }, entry.color,
                                         Qt::Key_F4, this);

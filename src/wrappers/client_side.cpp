@@ -15,6 +15,8 @@ ClientSide::ClientSide(ControllerRegistry& registry, QWidget* parent)
     m_descriptionCard = new ClientDescriptionCard(registry, column);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Each card keeps the height its content needs; the column scrolls when they do not fit.
+    m_descriptionCard->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     layout->addWidget(m_descriptionCard);
     layout->addLayout(m_unpaidInvoicesPlace);
     layout->addLayout(m_priceCardPlace);

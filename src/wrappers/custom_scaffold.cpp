@@ -11,6 +11,7 @@
 #include "gui/services/invoice_dialogs_service.h"
 #include "gui/services/invoice_pending_service.h"
 #include "ui_kit/bindings.h"
+#include "ui_kit/elided_label.h"
 #include "ui_kit/theme.h"
 
 #include <QApplication>
@@ -146,7 +147,9 @@ QWidget* CustomScaffold::_header(AppController& app) {
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("header"));
 
-    m_title = new QLabel(headerTitle(app), header);
+    // On a narrow window the title gives way first (cut with "…", whole in its tooltip): the
+    // week and the date stay whole.
+    m_title = new ElidedLabel(headerTitle(app), header);
     m_title->setObjectName(QStringLiteral("headerTitle"));
     Theme::setText(*m_title, Theme::headlinePixelSize);
 

@@ -12,13 +12,18 @@
 #include "wrappers/client_side.h"
 
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 // Shares of the width: the grid column and the side column.
 constexpr int gridColumnShare = 4;
 constexpr int sideColumnShare = 1;
+// The side column's totals need this much even on the smallest screen.
+constexpr int sideColumnMinimumWidth = 250;
 
 } // namespace
 
@@ -45,4 +50,12 @@ NewInvoice::NewInvoice(ControllerRegistry& registry, DialogController& dialogs, 
     layout->addWidget(m_clientSide, sideColumnShare);
 
     registry.get<FocusController>().clientCodeFocus().requestFocus();
+}
+
+void NewInvoice::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The shares alone give way to the grid column's minimum width on a narrow window, and the
+    // side column's totals would be cut: it keeps its share whatever the width.
+    m_clientSide->setMinimumWidth(
+        std::max(sideColumnMinimumWidth, width() * sideColumnShare / (gridColumnShare + sideColumnShare)));
 }

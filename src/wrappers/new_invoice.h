@@ -21,6 +21,9 @@ public:
     MainTable* mainTable() const { return m_mainTable; }
     ClientSide* clientSide() const { return m_clientSide; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     ClientSearchCard* m_clientSearchCard;
     MainTable* m_mainTable;

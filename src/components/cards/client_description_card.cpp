@@ -5,8 +5,16 @@
 #include "core/controller_registry.h"
 #include "ui_kit/elided_label.h"
 
-#include <QGridLayout>
+#include <QFormLayout>
 #include <QLabel>
+
+namespace {
+
+// Room for a short value ("Oui", a rebate code) and the start of a long one beside its label.
+constexpr int valueMinimumWidth = 80;
+constexpr int rowSpacing = 2;
+
+} // namespace
 
 ClientDescriptionCard::ClientDescriptionCard(ControllerRegistry& registry, QWidget* parent)
     : QFrame(parent), m_registry(registry) {
@@ -16,17 +24,21 @@ ClientDescriptionCard::ClientDescriptionCard(ControllerRegistry& registry, QWidg
         QStringLiteral("SIRET :"),     QStringLiteral("Email :"),           QStringLiteral("Adresse :"),
         QStringLiteral("Téléphone :"), QStringLiteral("Crédit autorisé :"), QStringLiteral("Code remise :"),
     };
-    auto* layout = new QGridLayout(this);
-    layout->setColumnStretch(1, 1);
+    auto* layout = new QFormLayout(this);
+    // On a narrow window a value goes under its label rather than being squeezed beside it.
+    layout->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    // Rows close together, so the cards below fit a 768-pixel-high screen.
+    layout->setVerticalSpacing(rowSpacing);
     for (int row = 0; row < RowCount; ++row) {
-        layout->addWidget(new QLabel(labels[row], this), row, 0, Qt::AlignLeft | Qt::AlignTop);
-        // Long values (an e-mail address, a SIRET) are cut rather than widening the side column.
-        m_values[row] = row == Address ? new QLabel(this) : new ElidedLabel(this);
+        // Long values (an address, an e-mail address, a SIRET) are cut rather than widening or
+        // lengthening the side column, whose price panel must stay in sight.
+        m_values[row] = new ElidedLabel(this);
         m_values[row]->setAlignment(Qt::AlignRight | Qt::AlignTop);
         m_values[row]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        layout->addWidget(m_values[row], row, 1);
+        m_values[row]->setMinimumWidth(valueMinimumWidth);
+        layout->addRow(new QLabel(labels[row], this), m_values[row]);
     }
-    m_values[Address]->setWordWrap(true);
     connect(&registry.get<ClientController>(), &Observable::changed, this, &ClientDescriptionCard::showClient);
     showClient();
 }

@@ -9,7 +9,10 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +21,10 @@ constexpr double codeFieldShare = 0.10;
 constexpr double nameFieldShare = 0.15;
 constexpr double dueDateShare = 0.10;
 constexpr double storeDropdownShare = 0.09;
+
+// On a narrow window the client's code and name fields give way, down to this width (the start
+// of their text stays readable); the other fields keep their share.
+constexpr int searchFieldMinimumWidth = 80;
 
 int shareOf(const QWidget& widget, double share) { return qRound(widget.window()->width() * share); }
 
@@ -34,8 +41,10 @@ ClientSearchCard::ClientSearchCard(ControllerRegistry& registry, ClientSearchFie
 
     auto* clientGroup = new QHBoxLayout;
     clientGroup->addWidget(new QLabel(QStringLiteral("Client: "), this));
-    clientGroup->addWidget(m_codeField);
-    clientGroup->addWidget(m_nameField);
+    for (QLineEdit* field : std::initializer_list<QLineEdit*>{m_codeField, m_nameField}) {
+        field->setSizePolicy(QSizePolicy::Expanding, field->sizePolicy().verticalPolicy());
+        clientGroup->addWidget(field, 1);
+    }
     clientGroup->addStretch(1);
     m_storeSlot->setContentsMargins(0, 0, 0, 0);
 
@@ -94,9 +103,15 @@ void ClientSearchCard::rebuildStoreRow() {
 }
 
 void ClientSearchCard::applyWindowShares() {
-    m_codeField->setFixedWidth(shareOf(*this, codeFieldShare));
-    m_nameField->setFixedWidth(shareOf(*this, nameFieldShare));
-    m_dueDateField->setFixedWidth(shareOf(*this, dueDateShare));
+    const auto applyShare = [this](QWidget& field, double share) {
+        const int width = shareOf(*this, share);
+        field.setMinimumWidth(std::min(width, searchFieldMinimumWidth));
+        field.setMaximumWidth(width);
+    };
+    applyShare(*m_codeField, codeFieldShare);
+    applyShare(*m_nameField, nameFieldShare);
+    // A narrow window still shows the whole date.
+    m_dueDateField->setFixedWidth(std::max(shareOf(*this, dueDateShare), m_dueDateField->minimumSizeHint().width()));
     if (m_storeDropdown)
         m_storeDropdown->setShownWidth(shareOf(*this, storeDropdownShare));
 }

@@ -28,6 +28,12 @@ QFrame* horizontalLine(QWidget* parent) {
 
 // One part of the card: a title row with a total and, for the per-rate blocks, one row per VAT
 // rate between two lines. Rebuilt only when what it shows changes.
+namespace {
+
+constexpr int rowSpacing = 1;
+
+} // namespace
+
 class PriceCard::Block : public QWidget {
 public:
     using QWidget::QWidget;
@@ -52,6 +58,9 @@ private:
         delete layout();
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
+        // Rows as close as a printed receipt's: the whole panel fits a 768-pixel-high screen
+        // under the client's details.
+        column->setSpacing(rowSpacing);
         addRow(*column, m_rows.front(), m_boldTotal);
         if (titleOnly)
             return;
@@ -83,7 +92,10 @@ PriceCard::PriceCard(TableController& table, QWidget* parent)
     : QFrame(parent), m_table(table), m_priceHT(new Block(this)), m_vat(new Block(this)), m_totalTTC(new Block(this)) {
     setObjectName(QStringLiteral("priceCard"));
     setFrameShape(QFrame::StyledPanel);
+    // Never squeezed below the height of its rows: the column holding it scrolls instead.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto* column = new QVBoxLayout(this);
+    column->setSpacing(rowSpacing);
     column->addWidget(m_priceHT);
     column->addWidget(m_vat);
     column->addWidget(m_totalTTC);

@@ -11,22 +11,26 @@
 
 namespace {
 constexpr int iconSize = 22;
-}
+constexpr int iconButtonWidth = 48;
+constexpr int rowSpacing = 2;
+} // namespace
 
 SingleUnpaidInvoice::SingleUnpaidInvoice(const Invoice& invoice, bool pastDue, Actions actions, QWidget* parent)
     : QFrame(parent) {
     setObjectName(QStringLiteral("singleUnpaidInvoice"));
     auto* heading = new QLabel(pastDue ? pastDueHeading : waitingHeading, this);
     heading->setObjectName(QStringLiteral("heading"));
+    heading->setWordWrap(true);
     Theme::setText(*heading, Theme::bodyTextPixelSize, true);
 
     auto* numberAndDate = new QLabel(invoice.number + QStringLiteral(" - ") + invoice.date, this);
     auto* dueDate = CardParts::labelAndBoldValue(QStringLiteral("Echéance : "), invoice.dueDate, this);
     dueDate->setObjectName(QStringLiteral("dueDate"));
-    auto* identity = new QHBoxLayout;
-    identity->addWidget(numberAndDate);
-    identity->addStretch(1);
-    identity->addWidget(dueDate);
+    // The due date under the number rather than beside it, and each wraps: the side column is
+    // narrow on a small screen.
+    numberAndDate->setWordWrap(true);
+    dueDate->setAlignment(Qt::AlignRight);
+    dueDate->setWordWrap(true);
 
     auto* total = new QLabel(QStringLiteral("Total : ") + invoice.totalWithTax + QStringLiteral(" €"), this);
     total->setObjectName(QStringLiteral("total"));
@@ -52,15 +56,21 @@ SingleUnpaidInvoice::SingleUnpaidInvoice(const Invoice& invoice, bool pastDue, A
     connect(m_email, &QPushButton::clicked, this, [run = actions.showEmail] { run(); });
     connect(m_pay, &QPushButton::clicked, this, [run = actions.pay] { run(); });
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_pdf);
-    buttons->addWidget(m_email);
+    for (QPushButton* iconButton : {m_pdf, m_email}) {
+        // Narrower than the theme's padding makes them, so the row fits a narrow side column.
+        iconButton->setFixedWidth(iconButtonWidth);
+        buttons->addWidget(iconButton);
+    }
     buttons->addWidget(m_pay, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Close rows, so the price panel under the card still fits a 768-pixel-high screen.
+    layout->setSpacing(rowSpacing);
     layout->addWidget(heading);
     layout->addWidget(CardParts::separator(this));
-    layout->addLayout(identity);
+    layout->addWidget(numberAndDate);
+    layout->addWidget(dueDate);
     layout->addWidget(total);
     layout->addWidget(remaining);
     layout->addLayout(buttons);

@@ -113,10 +113,13 @@ QWidget* UnpaidInvoiceCard::_several() {
     column->setContentsMargins(0, 0, 0, 0);
     auto* waiting = new QLabel(QString::number(counts.waiting) + waitingSuffix, content);
     waiting->setObjectName(QStringLiteral("waitingCount"));
+    // The counts' texts are longer than the side column is wide on a small screen.
+    waiting->setWordWrap(true);
     column->addWidget(waiting);
     if (counts.pastDue > 0) {
         auto* pastDue = new QLabel(QString::number(counts.pastDue) + pastDueSuffix, content);
         pastDue->setObjectName(QStringLiteral("pastDueCount"));
+        pastDue->setWordWrap(true);
         column->addWidget(pastDue);
     }
     auto* detail = new QPushButton(detailText, content);

@@ -9,11 +9,25 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 namespace {
 
 constexpr qint64 creditPickerDaysBack = 30;
+
+// Wide enough for a whole date, whatever the share of the window the field gets: a narrower
+// input shows only part of it ("/12/2026").
+int wholeDateWidth(const QLineEdit& input) {
+    QStyleOptionFrame option;
+    option.initFrom(&input);
+    option.lineWidth = input.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &input);
+    const QFontMetrics metrics = input.fontMetrics();
+    // QLineEdit keeps two pixels free on each side of its text, and one for the cursor.
+    const QSize text(metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + 5, metrics.height());
+    return input.style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, &input).width();
+}
 
 } // namespace
 
@@ -35,6 +49,7 @@ void DueDateField::rebuild() {
     delete m_calendarButton;
     m_input = new QLineEdit(this);
     m_input->setObjectName(QStringLiteral("dueDateInput"));
+    m_input->setMinimumWidth(wholeDateWidth(*m_input));
     m_calendarButton = new QToolButton(this);
     m_calendarButton->setText(QStringLiteral("▦"));
     m_calendarButton->setToolTip(QStringLiteral("Choisir la date d'échéance"));

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr double listHeightShare = 0.35;
 constexpr double rowHeightShare = 0.05;
 constexpr int minimumRowHeight = 44;
 
@@ -84,14 +83,16 @@ InvoicesToImpactList::InvoicesToImpactList(ControllerRegistry& registry, QWidget
     m_scroll->setWidgetResizable(true);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    cardLayout->addWidget(m_scroll);
-    unpaidLayout->addWidget(m_unpaidCard);
+    // The unpaid invoices take the height the page leaves them and scroll, so that the action
+    // bar below stays on a small screen.
+    cardLayout->addWidget(m_scroll, 1);
+    unpaidLayout->addWidget(m_unpaidCard, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_total);
     layout->addWidget(pendingBlock);
-    layout->addWidget(unpaidBlock);
+    layout->addWidget(unpaidBlock, 1);
 
     connect(&m_payment, &Observable::changed, this, &InvoicesToImpactList::_follow);
     connect(&m_focus, &Observable::changed, this, &InvoicesToImpactList::_registerLineFocus);
@@ -104,9 +105,8 @@ void InvoicesToImpactList::resizeEvent(QResizeEvent* event) {
 }
 
 void InvoicesToImpactList::_applyHeights() {
-    const int windowHeight = window()->height();
-    m_scroll->setFixedHeight(int(windowHeight * listHeightShare));
-    const int rowHeight = std::max(minimumRowHeight, int(windowHeight * rowHeightShare));
+    const int rowHeight = std::max(minimumRowHeight, int(window()->height() * rowHeightShare));
+    m_scroll->setMinimumHeight(rowHeight);
     for (DetailledPaymentInvoiceRow* row : m_rows)
         row->setFixedHeight(rowHeight);
     if (m_pendingRow)

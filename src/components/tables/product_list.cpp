@@ -106,7 +106,12 @@ void ProductList::rebuildHeaderIfChanged() {
         return;
     m_headerShown = cells;
     while (QLayoutItem* item = m_header->layout()->takeAt(0)) {
-        delete item->widget();
+        // Deleted once control is back: this runs inside a resize, which may itself come from
+        // one of these cells being shown.
+        if (QWidget* cell = item->widget()) {
+            cell->hide();
+            cell->deleteLater();
+        }
         delete item;
     }
     const double gridWidth = m_windowWidth * GridColumns::windowShare;

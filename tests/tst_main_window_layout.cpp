@@ -1,0 +1,229 @@
+// The invoice screen on the window sizes cash desks have: with a client and three lines, every
+// text of the side column, of the action bar and of the header is inside the window and whole
+// (or cut with an ellipsis, the whole text in its tooltip).
+
+#include "components/buttons/action_button.h"
+#include "components/cards/unpaid_invoice_card.h"
+#include "controllers/client_controller.h"
+#include "controllers/table_controller.h"
+#include "gui/services/table_service.h"
+#include "models/client.h"
+#include "support/back_office_test.h"
+#include "support/invoice_entry_fixture.h"
+#include "ui_kit/elided_label.h"
+#include "ui_kit/theme.h"
+#include "wrappers/action_list.h"
+#include "wrappers/custom_scaffold.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace InvoiceEntryFixture;
+
+namespace {
+
+// The part of `widget` that its window shows: its rectangle cut by every ancestor's, in the
+// window's coordinates.
+QRect shownPart(const QWidget& widget) {
+    const QWidget* window = widget.window();
+    QRect shown(widget.mapTo(window, QPoint(0, 0)), widget.size());
+    for (const QWidget* ancestor = widget.parentWidget(); ancestor && ancestor != window;
+         ancestor = ancestor->parentWidget())
+        shown &= QRect(ancestor->mapTo(window, QPoint(0, 0)), ancestor->size());
+    return shown & window->rect();
+}
+
+bool wholeInWindow(const QWidget& widget) {
+    return widget.isVisible() && shownPart(widget) == QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
+}
+
+// Why the label's text is not wholly readable; empty when it is.
+QString labelFault(const QLabel& label) {
+    if (!wholeInWindow(label))
+        return QStringLiteral("outside the window or hidden");
+    if (qobject_cast<const ElidedLabel*>(&label))
+        return QString(); // cut with an ellipsis, the whole text in its tooltip
+    if (label.wordWrap())
+        return label.height() >= label.heightForWidth(label.width()) ? QString() : QStringLiteral("wrapped text cut");
+    // A label on one line needs its size hint (its whole text, in whatever format).
+    const int needed = label.sizeHint().width();
+    return needed <= label.width() ? QString() : QStringLiteral("%1 px for %2 px of text").arg(label.width()).arg(needed);
+}
+
+// The room a line edit gives its text, as QLineEdit measures it.
+int textRoom(const QLineEdit& input) {
+    QStyleOptionFrame option;
+    option.initFrom(&input);
+    option.rect = input.rect();
+    option.lineWidth = input.hasFrame() ? input.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &input) : 0;
+    const QRect contents = input.style()->subElementRect(QStyle::SE_LineEditContents, &option, &input);
+    const QMargins margins = input.textMargins();
+    constexpr int lineEditHorizontalMargin = 2; // QLineEdit's own, each side
+    return contents.width() - margins.left() - margins.right() - 2 * lineEditHorizontalMargin;
+}
+
+Json detailedClient() {
+    return Json{{"id", 3},
+                {"code", "C0003"},
+                {"name", "Boulangerie Pâtisserie du Vieux Marché de la Croix-Rousse"},
+                {"city", "Lyon"},
+                {"zip_code", "69004"},
+                {"siret", "73282932000074"},
+                {"email", "comptabilite.boulangerie-croix-rousse@example.fr"},
+                {"address", "12 rue d'Austerlitz, 69004 Lyon"},
+                {"phone", "04 78 28 00 00"},
+                {"balance", "1250.40"},
+                {"last_invoice_date", "02/12/2026"},
+                {"last_payment_date", "30/11/2026"},
+                {"allowed_credit", 1},
+                {"rebate", {{"id", 2}, {"code", "REM8"}, {"amount", "8"}}}};
+}
+
+Json unpaidInvoice(int id, const char* dueDate) {
+    return Json{{"id", id},
+                {"number", QStringLiteral("FA-2026-%1").arg(id).toStdString()},
+                {"date", "02/11/2026"},
+                {"due_date", dueDate},
+                {"total_with_tax", "1480.00"},
+                {"remaining_amount", "1250.40"},
+                {"client_id", 3},
+                {"client_code", "C0003"},
+                {"client_name", "Boulangerie Pâtisserie du Vieux Marché de la Croix-Rousse"},
+                {"client_siret", "73282932000074"},
+                {"address", "12 rue d'Austerlitz"},
+                {"country_code", "FR"},
+                {"zip_code", "69004"},
+                {"city", "Lyon"},
+                {"currency", "EUR"},
+                {"total_without_tax", "1233.33"},
+                {"total_vat", "246.67"}};
+}
+
+// One unpaid invoice is shown in full, several as counts.
+Json unpaidInvoices(int count) {
+    Json invoices = Json::array({unpaidInvoice(101, "02/12/2026")});
+    if (count > 1)
+        invoices.push_back(unpaidInvoice(102, "01/01/2027"));
+    return invoices;
+}
+
+} // namespace
+
+class TestMainWindowLayout : public MainWindowTest {
+    Q_OBJECT
+public:
+    TestMainWindowLayout() : MainWindowTest(Start::InvoiceEntry) {}
+
+private:
+    // A client with every detail filled, a long name among them, unpaid invoices and three lines.
+    void fillInvoice(int unpaidCount) {
+        m_backOffice->answerUnder("GET", MainWindowFixture::unpaidInvoicesPrefix, {200, body(unpaidInvoices(unpaidCount))});
+        QVERIFY(MainWindowFixture::chooseClientAndWaitForUnpaidInvoices(*m_backOffice, [this] {
+            m_main->registry.get<ClientController>().selectClient(Client::fromJson(detailedClient()));
+        }));
+        const auto* unpaid = m_main->window.findChild<UnpaidInvoiceCard*>();
+        QTRY_COMPARE(unpaid->shape(), unpaidCount > 1 ? UnpaidInvoiceCard::Shape::Several : UnpaidInvoiceCard::Shape::Single);
+        TableController& table = m_main->registry.get<TableController>();
+        const QStringList prices{QStringLiteral("1234.56"), QStringLiteral("89.90"), QStringLiteral("7.45")};
+        for (int index = 0; index < prices.size(); ++index) {
+            ArticleLinePtr line = TableService(m_main->registry).addNewLine();
+            table.updateLine(*line, Article::fromJson(articleJson(index + 1, QStringLiteral("ART-%1").arg(index + 1),
+                                                                  QStringLiteral("Farine de blé T65 sac de 25 kg"),
+                                                                  prices[index])));
+        }
+    }
+
+    QWidget& child(const char* objectName) const {
+        auto* found = m_main->window.findChild<QWidget*>(QString::fromLatin1(objectName));
+        Q_ASSERT(found);
+        return *found;
+    }
+
+    void resizeAndSettle(const QSize& size) {
+        m_main->window.resize(size);
+        QTRY_COMPARE(m_main->window.size(), size);
+        // Layouts settle through posted requests.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        // Measured with the program's own fonts and paddings.
+        Theme::apply(*qApp);
+        BackOfficeTest::initTestCase();
+    }
+
+    void theWindowCannotGetSmallerThanTheSmallestCashDeskScreen() {
+        QCOMPARE(m_main->window.minimumSize(), QSize(1024, 700));
+    }
+
+    void everyTextIsWhole_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("unpaidCount");
+        QTest::newRow("1024 x 700") << QSize(1024, 700) << 2;
+        QTest::newRow("1024 x 700, one unpaid invoice") << QSize(1024, 700) << 1;
+        QTest::newRow("1280 x 800") << QSize(1280, 800) << 2;
+        QTest::newRow("1366 x 768") << QSize(1366, 768) << 2;
+        QTest::newRow("1366 x 768, one unpaid invoice") << QSize(1366, 768) << 1;
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 2;
+    }
+    void everyTextIsWhole() {
+        QFETCH(QSize, size);
+        QFETCH(int, unpaidCount);
+        fillInvoice(unpaidCount);
+        resizeAndSettle(size);
+
+        QWidget& side = child("clientSide");
+        // The side column keeps most of its fifth of the width.
+        QVERIFY2(side.width() >= size.width() * 17 / 100, qPrintable(QString::number(side.width())));
+        const QList<QLabel*> sideLabels = side.findChildren<QLabel*>();
+        QVERIFY(sideLabels.size() > 20);
+        for (const QLabel* label : sideLabels) {
+            if (label->text().isEmpty() || !label->isVisibleTo(&side))
+                continue;
+            const QString fault = labelFault(*label);
+            QVERIFY2(fault.isEmpty(), qPrintable(label->text() + QStringLiteral(": ") + fault));
+        }
+        // The totals are there, whole.
+        const QStringList totals{QStringLiteral("Hors Taxe"), QStringLiteral("TVA"), QStringLiteral("T.T.C")};
+        for (const QString& title : totals) {
+            QVERIFY2(std::any_of(sideLabels.begin(), sideLabels.end(),
+                                 [&title](const QLabel* label) { return label->text() == title && wholeInWindow(*label); }),
+                     qPrintable(title));
+        }
+
+        const QList<ActionButton*>& buttons = qobject_cast<ActionList*>(&child("actionList"))->buttons();
+        QCOMPARE(buttons.size(), 5);
+        for (const ActionButton* button : buttons) {
+            QVERIFY2(wholeInWindow(*button), qPrintable(button->text()));
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+        }
+
+        CustomScaffold& scaffold = m_main->scaffold();
+        for (const QLabel* label : {scaffold.titleLabel(), scaffold.weekAndDateLabel()}) {
+            const QString fault = labelFault(*label);
+            QVERIFY2(fault.isEmpty(), qPrintable(label->text() + QStringLiteral(": ") + fault));
+        }
+        QVERIFY2(qobject_cast<const ElidedLabel*>(scaffold.weekAndDateLabel()) == nullptr, "the date is never cut");
+
+        // The due date and a long client name show their start.
+        const auto* dueDate = m_main->window.findChild<QLineEdit*>(QStringLiteral("dueDateInput"));
+        QVERIFY(wholeInWindow(*dueDate));
+        QVERIFY2(dueDate->fontMetrics().horizontalAdvance(dueDate->text()) <= textRoom(*dueDate),
+                 qPrintable(QStringLiteral("%1 px").arg(dueDate->width())));
+        for (const QLineEdit* input : child("clientSearchCard").findChildren<QLineEdit*>()) {
+            if (input->isVisible() && !input->hasFocus() && !input->text().isEmpty())
+                QVERIFY2(input->cursorPosition() == 0, qPrintable(input->text()));
+        }
+    }
+};
+
+QTEST_MAIN(TestMainWindowLayout)
+#include "tst_main_window_layout.moc"
