@@ -320,6 +320,25 @@ private Q_SLOTS:
         press(Qt::Key_F4);
     }
 
+    // On the smallest window, the four buttons and the unpaid invoices all stay in the window,
+    // the buttons' labels whole.
+    void theActionBarStaysWholeOnTheSmallestWindow() {
+        prepareSingleTurn();
+        m_main->window.resize(1024, 700);
+        QTRY_COMPARE(m_main->window.size(), QSize(1024, 700));
+        const QRect window = m_main->window.rect();
+        const auto inWindow = [window](const QWidget& widget) {
+            return window.contains(QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size()));
+        };
+        const QList<ActionButton*> buttons = page->actionList()->findChildren<ActionButton*>();
+        QCOMPARE(buttons.size(), 4);
+        for (const ActionButton* button : buttons) {
+            QTRY_VERIFY2(button->isVisible() && inWindow(*button), qPrintable(button->text()));
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+        }
+        QVERIFY(inWindow(*invoiceInput(0)));
+    }
+
     void failedSubmissionIsSentAgainAsItWas() {
         prepareSingleTurn();
         m_backOffice->answer("POST", paymentPath, 500, R"({"detail": "Caisse fermée"})");

@@ -2,14 +2,15 @@
 
 #include "components/buttons/action_button.h"
 #include "controllers/detailled_payment_controller.h"
-
-#include <QHBoxLayout>
+#include "ui_kit/flow_layout.h"
 
 namespace {
 
 const QColor red(0xF4, 0x43, 0x36);
 const QColor orange(0xFF, 0x98, 0x00);
 const QColor green(0x4C, 0xAF, 0x50);
+// Room between two buttons and between two rows, enough for their shadow.
+constexpr int actionSpacing = 8;
 
 } // namespace
 
@@ -17,9 +18,10 @@ ActionListDetailledPayment::ActionListDetailledPayment(DetailledPaymentControlle
                                                        std::function<void(int key)> runKey, QWidget* parent)
     : QWidget(parent), m_payment(payment) {
     setObjectName(QStringLiteral("actionListDetailledPayment"));
-    auto* row = new QHBoxLayout(this);
+    // Its long labels go on two rows rather than being cut on a narrow window.
+    auto* row = new FlowLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
+    row->setSpacing(actionSpacing);
     const auto button = [&](const QString& label, int key, const QColor& color) {
         auto* made = new ActionButton(label, [runKey, key] { runKey(key); }, color, Qt::Key_unknown, this);
         row->addWidget(made);
