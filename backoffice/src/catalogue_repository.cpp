@@ -6,13 +6,13 @@
 
 CatalogueRepository::CatalogueRepository(const Database &database) : m_database(database) {}
 
-QList<QJsonObject> CatalogueRepository::loadArticles(const QString &condition,
-                                                     const QVariantList &values) const
+QList<QJsonObject> CatalogueRepository::loadArticles(const QString &condition, const QVariantList &values,
+                                                     const QString &tail) const
 {
     QSqlQuery rows = m_database.run(
         QStringLiteral("SELECT a.id, a.code, a.ean, a.name, a.price, a.sales_packaging, v.code, v.rate"
                        " FROM articles a JOIN vats v ON v.id = a.vat_id ")
-            + condition + QStringLiteral(" ORDER BY a.code"),
+            + condition + QStringLiteral(" ORDER BY a.code") + tail,
         values);
     QList<QJsonObject> articles;
     while (rows.next()) {
@@ -46,15 +46,26 @@ QJsonArray CatalogueRepository::searchArticles(const QString &query) const
 {
     if (const auto exact = articleByScanCode(query))
         return QJsonArray{*exact};
+    const QStringList words = search_text::queryWords(query);
+    QVariantList values(words.cbegin(), words.cend());
+    values << searchLimit;
     QJsonArray found;
-    for (const QJsonObject &article : loadArticles(QString(), {})) {
-        if (found.size() >= searchLimit)
-            break;
-        if (search_text::matches(query, {article["code"].toString(), article["ean"].toString(),
-                                         article["name"].toString()}))
-            found.append(article);
-    }
+    for (const QJsonObject &article :
+         loadArticles(QStringLiteral("WHERE ") + search_text::containsEveryWord(QStringLiteral("a.search_text"), words.size()),
+                      values, QStringLiteral(" LIMIT ?")))
+        found.append(article);
     return found;
+}
+
+qint64 CatalogueRepository::addArticle(const NewArticle &article) const
+{
+    return m_database
+        .run(QStringLiteral("INSERT INTO articles (code, ean, name, price, sales_packaging, vat_id, search_text)"
+                            " VALUES (?, ?, ?, ?, ?, (SELECT id FROM vats WHERE code = ?), ?)"),
+             {article.code, article.ean, article.name, article.price, article.salesPackaging, article.vatCode,
+              search_text::searchText({article.code, article.ean, article.name})})
+        .lastInsertId()
+        .toLongLong();
 }
 
 std::optional<ArticleFacts> CatalogueRepository::articleFacts(qint64 id) const

@@ -20,6 +20,17 @@ struct ArticleFacts
 
 enum class PaymentKind { Cash, Cheque, Card, Transfer };
 
+// An article to add to the catalogue; its VAT is given by code.
+struct NewArticle
+{
+    QString code;
+    QString ean;
+    QString name;
+    QString price;
+    qint64 salesPackaging = 1;
+    QString vatCode;
+};
+
 // Articles, VAT rates and payment methods.
 class CatalogueRepository
 {
@@ -33,6 +44,8 @@ public:
     // article code or EAN gives that article alone. At most searchLimit articles.
     QJsonArray searchArticles(const QString &query) const;
     std::optional<ArticleFacts> articleFacts(qint64 id) const;
+    // Adds the article with its search text; returns its id.
+    qint64 addArticle(const NewArticle &article) const;
 
     QJsonArray vats() const;
     // The VAT (id, code) whose rate equals the given rate, as hundredths of a percent.
@@ -44,7 +57,9 @@ public:
     static constexpr int searchLimit = 100;
 
 private:
-    QList<QJsonObject> loadArticles(const QString &condition, const QVariantList &values) const;
+    // The articles meeting `condition`, by code; `tail` follows the ordering (a LIMIT).
+    QList<QJsonObject> loadArticles(const QString &condition, const QVariantList &values,
+                                    const QString &tail = {}) const;
 
     const Database &m_database;
 };

@@ -23,7 +23,8 @@ QJsonValue frenchDateOrNull(const QVariant &isoDay)
 
 ClientRepository::ClientRepository(const Database &database) : m_database(database) {}
 
-QList<QJsonObject> ClientRepository::load(const QString &condition, const QVariantList &values) const
+QList<QJsonObject> ClientRepository::load(const QString &condition, const QVariantList &values,
+                                          const QString &tail) const
 {
     QSqlQuery rows = m_database.run(
         QStringLiteral("SELECT c.id, c.code, c.name, c.city, c.email, c.siret, c.address, c.phone,"
@@ -31,7 +32,7 @@ QList<QJsonObject> ClientRepository::load(const QString &condition, const QVaria
                        " (SELECT MAX(issued_on) FROM invoices WHERE client_id = c.id),"
                        " (SELECT MAX(paid_on) FROM payments WHERE client_id = c.id)"
                        " FROM clients c ")
-            + condition + QStringLiteral(" ORDER BY c.code"),
+            + condition + QStringLiteral(" ORDER BY c.code") + tail,
         values);
     QList<QJsonObject> clients;
     while (rows.next()) {
@@ -136,13 +137,30 @@ QJsonArray ClientRepository::search(const QString &query) const
     const QList<QJsonObject> exact = load(QStringLiteral("WHERE c.code = ? COLLATE NOCASE"), {query.trimmed()});
     if (!exact.isEmpty())
         return QJsonArray{exact.first()};
+    const QStringList words = search_text::queryWords(query);
+    QVariantList values(words.cbegin(), words.cend());
+    values << searchLimit;
     QJsonArray found;
-    for (const QJsonObject &client : load(QString(), {})) {
-        if (search_text::matches(query, {client["code"].toString(), client["name"].toString(),
-                                         client["city"].toString()}))
-            found.append(client);
-    }
+    for (const QJsonObject &client :
+         load(QStringLiteral("WHERE ") + search_text::containsEveryWord(QStringLiteral("c.search_text"), words.size()),
+              values, QStringLiteral(" LIMIT ?")))
+        found.append(client);
     return found;
+}
+
+qint64 ClientRepository::addClient(const NewClient &client) const
+{
+    return m_database
+        .run(QStringLiteral("INSERT INTO clients (code, name, city, email, siret, address, phone, zip_code,"
+                            " balance, allowed_credit, payment_days, rebate_id, search_text)"
+                            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {client.code, client.name, client.city, client.email, client.siret, client.address,
+              client.phone, client.zipCode, client.balance,
+              client.allowedCredit ? 1 : 0, client.paymentDays,
+              client.rebateId ? QVariant(*client.rebateId) : QVariant(),
+              search_text::searchText({client.code, client.name, client.city})})
+        .lastInsertId()
+        .toLongLong();
 }
 
 std::optional<ClientFacts> ClientRepository::facts(qint64 id) const

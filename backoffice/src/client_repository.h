@@ -22,6 +22,23 @@ struct ClientFacts
     int paymentDays = 30;
 };
 
+// A client to add; the rebate is optional.
+struct NewClient
+{
+    QString code;
+    QString name;
+    QString city;
+    QString email;
+    QString siret;
+    QString address;
+    QString phone;
+    QString zipCode;
+    QString balance;
+    bool allowedCredit = false;
+    int paymentDays = 30;
+    std::optional<qint64> rebateId;
+};
+
 // Clients with their stores and rebate, as the cash desk reads them.
 class ClientRepository
 {
@@ -29,9 +46,11 @@ public:
     explicit ClientRepository(const Database &database);
 
     std::optional<QJsonObject> find(qint64 id) const;
-    // Every client whose code, name or city holds the words of the query; a query equal to a
-    // client code gives that client alone.
+    // The clients whose code, name or city holds the words of the query, by code, at most
+    // searchLimit of them; a query equal to a client code gives that client alone.
     QJsonArray search(const QString &query) const;
+    // Adds the client with its search text; returns its id.
+    qint64 addClient(const NewClient &client) const;
     // The clients with the given ids, in that order, each as find() gives it.
     QList<QJsonObject> findMany(const QList<qint64> &ids) const;
 
@@ -39,8 +58,11 @@ public:
     std::optional<RebateRates> rebateRates(qint64 clientId) const;
     void addToBalance(qint64 clientId, qint64 cents) const;
 
+    static constexpr int searchLimit = 100;
+
 private:
-    QList<QJsonObject> load(const QString &condition, const QVariantList &values) const;
+    // The clients meeting `condition`, by code; `tail` follows the ordering (a LIMIT).
+    QList<QJsonObject> load(const QString &condition, const QVariantList &values, const QString &tail = {}) const;
     QJsonArray storesOf(qint64 clientId) const;
     std::optional<QJsonObject> rebateJson(qint64 rebateId) const;
 

@@ -25,13 +25,15 @@ const QStringList schema = {
                    " name TEXT NOT NULL, city TEXT NOT NULL, email TEXT, siret TEXT NOT NULL,"
                    " address TEXT NOT NULL, phone TEXT, zip_code TEXT NOT NULL,"
                    " balance TEXT NOT NULL, allowed_credit INTEGER NOT NULL,"
-                   " payment_days INTEGER NOT NULL, rebate_id INTEGER)"),
+                   " payment_days INTEGER NOT NULL, rebate_id INTEGER,"
+                   " search_text TEXT NOT NULL DEFAULT '')"),
     QStringLiteral("CREATE TABLE stores (id INTEGER PRIMARY KEY, client_id INTEGER NOT NULL,"
                    " code TEXT NOT NULL, name TEXT NOT NULL, city TEXT, address TEXT,"
                    " zip_code TEXT, phone TEXT, email TEXT, siret TEXT)"),
     QStringLiteral("CREATE TABLE articles (id INTEGER PRIMARY KEY, code TEXT NOT NULL UNIQUE,"
                    " ean TEXT NOT NULL UNIQUE, name TEXT NOT NULL, price TEXT NOT NULL,"
-                   " sales_packaging INTEGER NOT NULL, vat_id INTEGER NOT NULL)"),
+                   " sales_packaging INTEGER NOT NULL, vat_id INTEGER NOT NULL,"
+                   " search_text TEXT NOT NULL DEFAULT '')"),
     QStringLiteral("CREATE TABLE payment_methods (id INTEGER PRIMARY KEY, label TEXT NOT NULL,"
                    " kind TEXT NOT NULL)"),
     // Documents of the sales cycle; their lines live in document_lines.
@@ -69,6 +71,9 @@ const QStringList schema = {
                    " total_without_tax INTEGER NOT NULL, vat_code TEXT NOT NULL,"
                    " vat_rate TEXT NOT NULL, created_at TEXT NOT NULL)"),
     QStringLiteral("CREATE INDEX document_lines_by_document ON document_lines (document_kind, document_id)"),
+    // A client found by a search is sent with its stores, last invoice and last payment.
+    QStringLiteral("CREATE INDEX stores_by_client ON stores (client_id)"),
+    QStringLiteral("CREATE INDEX invoices_by_client ON invoices (client_id)"),
     QStringLiteral("CREATE TABLE payments (id INTEGER PRIMARY KEY, code TEXT NOT NULL,"
                    " client_id INTEGER NOT NULL, paid_on TEXT NOT NULL, payment_date TEXT NOT NULL,"
                    " cash INTEGER NOT NULL, cheque INTEGER NOT NULL, card INTEGER NOT NULL,"
@@ -84,6 +89,7 @@ const QStringList schema = {
                    " cost_code TEXT NOT NULL, description TEXT, no_piece TEXT NOT NULL,"
                    " amount INTEGER NOT NULL, vat_id INTEGER NOT NULL, vat_code TEXT NOT NULL,"
                    " vat_rate TEXT NOT NULL, vat_amount INTEGER NOT NULL)"),
+    QStringLiteral("CREATE INDEX payments_by_client ON payments (client_id)"),
 };
 
 QAtomicInteger<int> connectionCounter;
@@ -160,6 +166,9 @@ void Database::recreateSchema() const
 
 bool Database::hasSchema() const
 {
+    // A file written before the search texts were stored is loaded again.
     return scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'users'"))
-               .toInt() == 1;
+               .toInt() == 1
+           && scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('articles') WHERE name = 'search_text'"))
+                      .toInt() == 1;
 }

@@ -18,6 +18,29 @@ inline QString folded(const QString &text)
     return result.simplified();
 }
 
+// The text a record is searched by: its searched fields, folded and joined. Stored with the
+// record when it is written, so that a search reads it instead of folding the whole catalogue.
+inline QString searchText(const QStringList &fields)
+{
+    return folded(fields.join(QLatin1Char(' ')));
+}
+
+// The folded words of a query, at most `limit` of them.
+inline QStringList queryWords(const QString &query, int limit = 8)
+{
+    return folded(query).split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, limit);
+}
+
+// An SQL condition holding every word in `column` (one bound value per word, in order); true
+// when there is no word. Only the column name, given by the caller, is written into the text.
+inline QString containsEveryWord(const QString &column, qsizetype wordCount)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < wordCount; ++i)
+        parts << QStringLiteral("instr(%1, ?) > 0").arg(column);
+    return parts.isEmpty() ? QStringLiteral("1") : parts.join(QStringLiteral(" AND "));
+}
+
 // True when every word of the query appears in one of the fields.
 inline bool matches(const QString &query, const QStringList &fields)
 {

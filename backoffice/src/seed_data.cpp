@@ -201,17 +201,21 @@ private:
                                         .toLower()
                                         .remove(QRegularExpression(QStringLiteral("[^a-z]")))
                                         .left(18);
-            const qint64 id = m_database.run(
-                QStringLiteral("INSERT INTO clients (code, name, city, email, siret, address, phone, zip_code,"
-                               " balance, allowed_credit, payment_days, rebate_id)"
-                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {code, name, QString::fromUtf8(seed.city), QStringLiteral("contact@%1.fr").arg(mailbox), siret,
-                 QString::fromUtf8(seed.address), seed.phone, seed.zipCode,
-                 number % 7 == 0 ? QStringLiteral("25.00") : QStringLiteral("0.00"),
-                 seed.allowedCredit ? 1 : 0, seed.paymentDays,
-                 seed.rebate < 0 ? QVariant() : QVariant(seed.rebate + 1)})
-                                   .lastInsertId()
-                                   .toLongLong();
+            NewClient client;
+            client.code = code;
+            client.name = name;
+            client.city = QString::fromUtf8(seed.city);
+            client.email = QStringLiteral("contact@%1.fr").arg(mailbox);
+            client.siret = siret;
+            client.address = QString::fromUtf8(seed.address);
+            client.phone = QString::fromUtf8(seed.phone);
+            client.zipCode = QString::fromUtf8(seed.zipCode);
+            client.balance = number % 7 == 0 ? QStringLiteral("25.00") : QStringLiteral("0.00");
+            client.allowedCredit = seed.allowedCredit;
+            client.paymentDays = seed.paymentDays;
+            if (seed.rebate >= 0)
+                client.rebateId = seed.rebate + 1;
+            const qint64 id = ClientRepository(m_database).addClient(client);
             static const char *storeNames[] = {"Magasin principal", "Dépôt", "Boutique centre-ville", "Annexe"};
             for (int s = 0; s < seed.stores; ++s) {
                 m_database.run(
@@ -234,12 +238,12 @@ private:
                 const QString twelve = QStringLiteral("3760%1").arg(100000 + number * 7, 8, 10, QLatin1Char('0'));
                 const QString ean = twelve + QString::number(SeedData::eanCheckDigit(twelve));
                 const qint64 price = money::roundToCents(product.basePrice * format.priceFactor);
-                m_database.run(
-                    QStringLiteral("INSERT INTO articles (code, ean, name, price, sales_packaging, vat_id)"
-                                   " VALUES (?, ?, ?, ?, ?, (SELECT id FROM vats WHERE code = ?))"),
-                    {QStringLiteral("A%1").arg(number, 4, 10, QLatin1Char('0')), ean,
-                     QStringLiteral("%1 %2").arg(QString::fromUtf8(product.name), QString::fromUtf8(format.label)),
-                     money::centsText(std::max<qint64>(price, 5)), format.salesPackaging, product.vatCode});
+                CatalogueRepository(m_database)
+                    .addArticle({QStringLiteral("A%1").arg(number, 4, 10, QLatin1Char('0')), ean,
+                                 QStringLiteral("%1 %2").arg(QString::fromUtf8(product.name),
+                                                             QString::fromUtf8(format.label)),
+                                 money::centsText(std::max<qint64>(price, 5)), format.salesPackaging,
+                                 QString::fromUtf8(product.vatCode)});
             }
         }
     }
