@@ -52,6 +52,9 @@ struct GridScreen {
 
     GridScreen() {
         registry.get<VatController>().setVats({vat20, {QStringLiteral("5.5"), QStringLiteral("2")}});
+        // The window is the screen context too, as in the application: the dialogs opened over
+        // the grid go with it.
+        registry.get<DialogController>().setScreenContext(&window);
         registry.get<DialogController>().setMainWindow(&window);
         auto* layout = new QVBoxLayout(&window);
         mainTable = new MainTable(registry, &window);
