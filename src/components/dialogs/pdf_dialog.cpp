@@ -100,8 +100,13 @@ PdfDialog::PdfDialog(QByteArray bytes, qint64 invoiceId, QWidget* screen)
 }
 
 PdfDialog::~PdfDialog() {
-    // The view lets go of the document before the document goes.
+    // The view lets go of the document before the document goes. The document goes now, while
+    // the bytes it reads are still there, and without telling this dialog: closing it reports
+    // a change of status, which would otherwise reach a dialog already half destroyed.
     m_view->setDocument(nullptr);
+    disconnect(m_document, nullptr, this, nullptr);
+    delete m_document;
+    delete m_buffer;
 }
 
 void PdfDialog::_followStatus() {

@@ -16,8 +16,12 @@ BoardCardOpener::BoardCardOpener(ControllerRegistry& registry, QWidget* host, QO
 
 BoardCardOpener::~BoardCardOpener() {
     // The answers still on their way die with this object; the progress bar must not stay on.
-    if (m_opening)
-        m_registry.get<AppController>().setLoading(false);
+    // It is turned off once control is back: this object may be going with the whole window,
+    // whose screens listening to the controller are half destroyed at this point.
+    if (m_opening) {
+        AppController& app = m_registry.get<AppController>();
+        QMetaObject::invokeMethod(&app, [&app] { app.setLoading(false); }, Qt::QueuedConnection);
+    }
 }
 
 void BoardCardOpener::open(const BoardCard& card) {
