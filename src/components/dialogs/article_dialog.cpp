@@ -1,19 +1,8 @@
 #include "components/dialogs/article_dialog.h"
 
-namespace {
-
-QStringList entryTexts(const std::vector<Article>& articles) {
-    QStringList texts;
-    for (const Article& article : articles)
-        texts << ArticleDialog::entryText(article);
-    return texts;
-}
-
-} // namespace
-
 ArticleDialog::ArticleDialog(ControllerRegistry& registry, std::vector<Article> articles, ArticleLinePtr line,
                              FillLine fillLine, QWidget* screen)
-    : ListPickerDialog(registry, QStringLiteral("Articles"), entryTexts(articles), screen),
+    : ListPickerDialog(registry, QStringLiteral("Articles"), entryTexts(articles, &ArticleDialog::entryText), screen),
       m_articles(std::move(articles)), m_line(std::move(line)), m_fillLine(std::move(fillLine)) {}
 
 QString ArticleDialog::entryText(const Article& article) {

@@ -1,20 +1,8 @@
 #include "components/dialogs/client_dialog.h"
 
-namespace {
-
-QStringList entryTexts(const std::vector<Client>& clients) {
-    QStringList texts;
-    texts.reserve(qsizetype(clients.size()));
-    for (const Client& client : clients)
-        texts << ClientDialog::entryText(client);
-    return texts;
-}
-
-} // namespace
-
 ClientDialog::ClientDialog(ControllerRegistry& registry, std::vector<Client> clients, FetchClient fetchClient,
                            ChooseAction onChosen, QWidget* screen)
-    : ListPickerDialog(registry, QStringLiteral("Clients"), entryTexts(clients), screen),
+    : ListPickerDialog(registry, QStringLiteral("Clients"), entryTexts(clients, &ClientDialog::entryText), screen),
       m_clients(std::move(clients)), m_fetchClient(std::move(fetchClient)), m_onChosen(std::move(onChosen)) {}
 
 QString ClientDialog::entryText(const Client& client) {

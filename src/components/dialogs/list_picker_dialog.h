@@ -35,6 +35,16 @@ public:
     ListPickerDialog(ControllerRegistry& registry, const QString& title, const QStringList& entryTexts,
                      QWidget* screen);
 
+    // The texts of the entries, one per record, in their order.
+    template <typename Record, typename TextOf>
+    static QStringList entryTexts(const std::vector<Record>& records, TextOf textOf) {
+        QStringList texts;
+        texts.reserve(qsizetype(records.size()));
+        for (const Record& record : records)
+            texts << textOf(record);
+        return texts;
+    }
+
     QListWidget* list() const { return m_list; }
     FocusHandle* entryFocus(int index) const { return m_handles[std::size_t(index)]; }
     // The entry drawn as focused, -1 when none is.
