@@ -104,30 +104,10 @@ private Q_SLOTS:
 
     void aVatWithTheSameCodeButAnotherRateTakesTheNewRate() {
         ArticleLine line(1, 0);
-        QSignalSpy vatChanged(&line.vat, &Observable::changed);
         line.updateFromArticle(articleOf("10", 1, "5.5", "0"));
+        QCOMPARE(line.vat.value().code, QStringLiteral("0"));
         QCOMPARE(line.vat.value().rate, QStringLiteral("5.5"));
         QCOMPARE(line.totalPriceTTC, 10.55);
-        QCOMPARE(vatChanged.count(), 0); // the code shown in the grid did not change
-    }
-
-    void observableValuesNotifyOnlyOnChange() {
-        ArticleLine line(1, 0);
-        line.unitPriceBuffer.setText("10");
-        QSignalSpy totalChanged(&line.totalPrice, &Observable::changed);
-        QSignalSpy quantityChanged(&line.totalQuantity, &Observable::changed);
-        line.updateUnitPriceDiscount();
-        line.updateTotalHt();
-        line.updateQuantity(); // 1 x 1, as before
-        QCOMPARE(totalChanged.count(), 1);
-        QCOMPARE(quantityChanged.count(), 0);
-        line.updateTotalHt();
-        QCOMPARE(totalChanged.count(), 1);
-        line.quantityBuffer.setText("2");
-        line.updateQuantity();
-        line.updateTotalHt();
-        QCOMPARE(quantityChanged.count(), 1);
-        QCOMPARE(totalChanged.count(), 2);
     }
 
     // A format error stops the recomputation where it happens: earlier steps keep their new

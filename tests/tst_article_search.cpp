@@ -79,6 +79,23 @@ private Q_SLOTS:
         QVERIFY(!m_main->registry.get<AppController>().loading());
     }
 
+    // The quantity cell takes the focus with its text selected, so the quantity typed replaces
+    // the "1" the line starts with.
+    void theQuantityTypedAfterTheChoiceReplacesTheFirstOne() {
+        m_backOffice->answer("GET", articlesPath, 200,
+                             body(Json::array({articleJson(3, "VIS6", "Vis (liste)", "0.10")})));
+        m_backOffice->answer("GET", articlePath(3), 200, body(articleJson(3, "VIS6", "Vis inox 6 mm", "0.12")));
+        searchFrom(line().articleCodeFocus, QStringLiteral("VIS6"));
+        QTRY_VERIFY(line().quantityFocus.hasFocus());
+        QCOMPARE(line().quantityBuffer.text(), QStringLiteral("1"));
+        KeyHelpers::typeText(window(), QStringLiteral("3"));
+        KeyHelpers::press(window(), Qt::Key_Return);
+        QTRY_VERIFY(line().unitPriceFocus.hasFocus());
+        QCOMPARE(line().quantityBuffer.text(), QStringLiteral("3"));
+        QCOMPARE(line().totalQuantity.value(), 3);
+        QCOMPARE(line().totalPrice.value(), QStringLiteral("0.36"));
+    }
+
     void noMatchSendsTheFocusBackToTheCodeCell() {
         m_backOffice->answer("GET", articlesPath, 200, "[]");
         searchFrom(line().articleNameFocus, QStringLiteral("zz"));

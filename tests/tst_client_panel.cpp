@@ -186,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(screen.codeField().text(), QStringLiteral("C7"));
         QCOMPARE(screen.nameField().text(), QStringLiteral("Boulangerie Martin"));
         QVERIFY(screen.focus().clientChosen());
-        QCOMPARE(screen.registry.get<TableController>().rows().size(), std::size_t(1));
+        QCOMPARE(screen.registry.get<TableController>().lines().size(), std::size_t(1));
         QTRY_VERIFY(screen.firstCellHasFocus());
     }
 
@@ -361,7 +361,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen.picker());
         QVERIFY(!screen.loading());
         QCOMPARE(m_backOffice->requestsTo("GET", clientPath(2)).size(), 1);
-        QCOMPARE(screen.registry.get<TableController>().rows().size(), std::size_t(1));
+        QCOMPARE(screen.registry.get<TableController>().lines().size(), std::size_t(1));
         QTRY_VERIFY(screen.firstCellHasFocus());
     }
 

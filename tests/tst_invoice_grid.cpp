@@ -112,7 +112,7 @@ struct GridScreen {
 
     // The editable cell holding the focus, {-1, -1} when none.
     Cell focusedCell() {
-        for (int row = 0; row < int(table().rows().size()); ++row) {
+        for (int row = 0; row < int(table().lines().size()); ++row) {
             for (int column : {Code, Name, Quantity, Price}) {
                 QLineEdit* cellInput = input(row, column);
                 if (cellInput && cellInput->hasFocus())
@@ -153,9 +153,9 @@ private Q_SLOTS:
 
     void choosingAClientGivesOneEmptyLineWithTheFocus() {
         GridScreen& screen = *m_screen;
-        QCOMPARE(screen.table().rows().size(), 0u);
+        QCOMPARE(screen.table().lines().size(), 0u);
         screen.chooseClient();
-        QCOMPARE(screen.table().rows().size(), 1u);
+        QCOMPARE(screen.table().lines().size(), 1u);
         QTRY_COMPARE(screen.focusedCell(), Cell(0, Code));
         QCOMPARE(screen.input(0, Quantity)->text(), QStringLiteral("1"));
         QCOMPARE(screen.shown(0, Package), QStringLiteral("1"));
@@ -192,7 +192,7 @@ private Q_SLOTS:
         screen.clearFocusedCell();
         screen.type(QStringLiteral("13.00"));
         screen.press(Qt::Key_Enter);
-        QCOMPARE(screen.table().rows().size(), 2u);
+        QCOMPARE(screen.table().lines().size(), 2u);
         QTRY_COMPARE(screen.focusedCell(), Cell(1, Code));
         QCOMPARE(screen.shown(0, NetPrice), QStringLiteral("11.7 €"));
         QCOMPARE(screen.shown(0, Total), QStringLiteral("210.60 €"));
@@ -326,7 +326,7 @@ private Q_SLOTS:
         screen.press(Qt::Key_Return);
         QCoreApplication::processEvents();
         QCOMPARE(screen.focusedCell(), Cell(0, Price));
-        QCOMPARE(screen.table().rows().size(), 1u);
+        QCOMPARE(screen.table().lines().size(), 1u);
         QCOMPARE(screen.shown(0, Total), QStringLiteral("67.50 €"));
     }
 
@@ -341,14 +341,14 @@ private Q_SLOTS:
         QFETCH(int, row);
         GridScreen& screen = *m_screen;
         screen.fillInvoice(articleLines);
-        const auto rowsBefore = screen.table().rows().size();
+        const auto rowsBefore = screen.table().lines().size();
         screen.focusCell(row, Price);
         screen.clearFocusedCell();
         screen.type(QStringLiteral("5"));
         screen.press(Qt::Key_Return);
         QCoreApplication::processEvents();
         QCOMPARE(screen.focusedCell(), Cell(row, Price));
-        QCOMPARE(screen.table().rows().size(), rowsBefore);
+        QCOMPARE(screen.table().lines().size(), rowsBefore);
         // The line is recomputed all the same: 5 less 10%.
         QCOMPARE(screen.shown(row, NetPrice), QStringLiteral("4.5 €"));
     }
@@ -498,10 +498,111 @@ private Q_SLOTS:
         QTRY_COMPARE(screen.focusedCell(), Cell(0, Quantity));
     }
 
+    // A cell reached from the keyboard (a program move) selects its text, so typing replaces
+    // it; the line's text follows what was typed.
+    void aCellReachedByKeyboardSelectsItsText_data() {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<Cell>("reached");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the article chosen: the quantity") << 0 << Cell(0, Quantity) << "3" << "3";
+        QTest::newRow("Enter on the quantity: the price") << 1 << Cell(0, Price) << "13" << "13";
+        QTest::newRow("Down: the next line's code") << 2 << Cell(1, Code) << "B" << "B";
+        QTest::newRow("Up: the previous line's code") << 3 << Cell(0, Code) << "C" << "C";
+    }
+    void aCellReachedByKeyboardSelectsItsText() {
+        QFETCH(int, route);
+        QFETCH(Cell, reached);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        GridScreen& screen = *m_screen;
+        screen.fillInvoice(2);
+        switch (route) {
+        case 0:
+            screen.chooseArticle(0);
+            break;
+        case 1:
+            screen.focusCell(0, Quantity);
+            screen.press(Qt::Key_Return);
+            break;
+        case 2:
+            screen.focusCell(0, Name);
+            screen.press(Qt::Key_Down);
+            break;
+        default:
+            screen.focusCell(1, Price);
+            screen.press(Qt::Key_Up);
+            break;
+        }
+        QTRY_COMPARE(screen.focusedCell(), reached);
+        screen.type(typed);
+        QCOMPARE(screen.input(reached.first, reached.second)->text(), expected);
+        const ArticleLine& line = *screen.line(reached.first);
+        const QString lineText = reached.second == Quantity ? line.quantityBuffer.text()
+                                 : reached.second == Price  ? line.unitPriceBuffer.text()
+                                                            : line.articleCodeBuffer.text();
+        QCOMPARE(lineText, expected);
+    }
+
+    // A click puts the caret where it lands and selects nothing.
+    void aClickPlacesTheCaret() {
+        GridScreen& screen = *m_screen;
+        screen.fillInvoice(1);
+        QLineEdit* quantity = screen.input(0, Quantity);
+        QTest::mouseClick(quantity, Qt::LeftButton, {}, QPoint(quantity->width() - 4, quantity->height() / 2));
+        QTRY_COMPARE(screen.focusedCell(), Cell(0, Quantity));
+        QVERIFY(!quantity->hasSelectedText());
+        screen.type(QStringLiteral("2"));
+        QCOMPARE(screen.line(0)->quantityBuffer.text(), QStringLiteral("12"));
+    }
+
+    // The rows on screen are a fixed set handed from line to line as the grid scrolls: no row
+    // is built for a line, and each row shows the line at its place.
+    void scrollingReusesTheRowsAndShowsEachLineInPlace() {
+        GridScreen& screen = *m_screen;
+        screen.fillInvoice(200);
+        for (int i = 0; i < 200; ++i)
+            screen.line(i)->articleCodeBuffer.setText(QStringLiteral("L%1").arg(i));
+        screen.table().updatePrices(); // tells the grid
+        const int rowWidgets = int(screen.grid().findChildren<InvoiceGridRowWidget*>().size());
+        QVERIFY2(rowWidgets < 30, qPrintable(QString::number(rowWidgets)));
+        QScrollBar* scrollBar = screen.grid().scrollArea()->verticalScrollBar();
+        while (scrollBar->value() < scrollBar->maximum()) {
+            scrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            for (int row = 0; row < 201; ++row) {
+                InvoiceGridRowWidget* shown = screen.grid().rowWidget(row);
+                if (!shown || row == 200)
+                    continue;
+                QCOMPARE(shown->line(), screen.line(row));
+                QCOMPARE(shown->y(), row * InputTableLine::cellHeight);
+                QCOMPARE(screen.input(row, Code)->text(), QStringLiteral("L%1").arg(row));
+            }
+        }
+        QVERIFY(screen.grid().rowWidget(199));
+        QCOMPARE(int(screen.grid().findChildren<InvoiceGridRowWidget*>().size()), rowWidgets);
+    }
+
+    // The focused row keeps its line while the grid scrolls it out of view, and still has it
+    // when it comes back.
+    void theFocusedLineStaysWhileScrolledAway() {
+        GridScreen& screen = *m_screen;
+        screen.fillInvoice(100);
+        screen.focusCell(0, Quantity);
+        screen.type(QStringLiteral("7"));
+        QScrollBar* scrollBar = screen.grid().scrollArea()->verticalScrollBar();
+        scrollBar->setValue(scrollBar->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY(screen.input(0, Quantity) && screen.input(0, Quantity)->hasFocus());
+        screen.type(QStringLiteral("8"));
+        scrollBar->setValue(0);
+        QCOMPARE(screen.focusedCell(), Cell(0, Quantity));
+        QCOMPARE(screen.line(0)->quantityBuffer.text(), QStringLiteral("78"));
+    }
+
     void theHeaderStaysWhileALongInvoiceScrolls() {
         GridScreen& screen = *m_screen;
         screen.fillInvoice(300);
-        QCOMPARE(screen.table().rows().size(), 301u);
+        QCOMPARE(screen.table().lines().size(), 301u);
         // Only the rows in view are built.
         QVERIFY2(screen.grid().builtRowCount() < 30, qPrintable(QString::number(screen.grid().builtRowCount())));
 

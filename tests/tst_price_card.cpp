@@ -15,9 +15,9 @@ using Rows = std::vector<PriceCard::Row>;
 
 // A line holding an article at `price` (quantity 1, no rebate).
 ArticleLinePtr lineAt(TableController& table, const QString& price, const Vat& vat) {
-    auto line = std::make_shared<ArticleLine>(table.nextLineId(), int(table.rows().size()));
+    auto line = std::make_shared<ArticleLine>(table.nextLineId(), table.lineCount());
     line->updateFromArticle(Article{QStringLiteral("1"), QStringLiteral("Vis"), price, QStringLiteral("V1"), 1, vat});
-    table.addRow(std::make_shared<GridRow>(), line, false);
+    table.addRow(line, false);
     return line;
 }
 

@@ -12,16 +12,6 @@ const Vat kNormal{QStringLiteral("20.0"), QStringLiteral("1")};
 const Vat kReduced{QStringLiteral("5.5"), QStringLiteral("2")};
 const Vat kIntermediate{QStringLiteral("10.0"), QStringLiteral("3")};
 
-// A row that remembers which line it was made for.
-struct TestRow : GridRow {
-    explicit TestRow(const ArticleLine* line) : line(line) {}
-    const ArticleLine* line;
-};
-
-const ArticleLine* lineOfRow(const GridRowPtr& row) {
-    return static_cast<const TestRow&>(*row).line;
-}
-
 Article articleOf(const QString& price, qint64 package, const Vat& vat, const QString& id = QStringLiteral("7")) {
     return Article{id, QStringLiteral("Article ") + id, price, QStringLiteral("A") + id, package, vat};
 }
@@ -44,18 +34,16 @@ class TableControllerTest : public QObject {
     VatController& vats() { return registry->get<VatController>(); }
 
     void append(const ArticleLinePtr& line) {
-        table->addRow(std::make_shared<TestRow>(line.get()), line, false);
+        table->addRow(line, false);
     }
     ArticleLinePtr appendFresh() {
-        auto line = std::make_shared<ArticleLine>(table->nextLineId(), int(table->rows().size()));
+        auto line = std::make_shared<ArticleLine>(table->nextLineId(), table->lineCount());
         append(line);
         return line;
     }
-    // The rows still show the lines in order, and lines are numbered from their position.
-    void verifyRowsFollowLines() {
-        QCOMPARE(table->rows().size(), table->lines().size());
+    // Lines are numbered from their position.
+    void verifyLinesNumbered() {
         for (std::size_t i = 0; i < table->lines().size(); ++i) {
-            QCOMPARE(lineOfRow(table->rows()[i]), table->lines()[i].get());
             QCOMPARE(table->lines()[i]->rowIndex, int(i));
             QCOMPARE(table->lines()[i]->lineId, int(i) + 1);
         }
@@ -125,11 +113,11 @@ private Q_SLOTS:
         QCOMPARE(table->totalPriceTTC(), withTax);
     }
 
-    void updatePricesNotifiesAfterEachSumAndAtTheEnd() {
+    void updatePricesNotifiesOnce() {
         append(lineWithTotal(1, kNormal, "10"));
         QSignalSpy changed(table, &Observable::changed);
         table->updatePrices();
-        QCOMPARE(changed.count(), 4);
+        QCOMPARE(changed.count(), 1);
     }
 
     // The VAT sum is the last one: the two before it keep their new values.
@@ -142,7 +130,7 @@ private Q_SLOTS:
         line->totalPriceTTC = 60;
         QSignalSpy changed(table, &Observable::changed);
         QVERIFY_THROWS_EXCEPTION(AppError, table->updatePrices());
-        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.count(), 1); // the sums replaced are shown
         QCOMPARE(table->totalPriceHT().value(kNormal), std::optional<double>(50.0));
         QCOMPARE(table->totalPriceTTC(), 60.0);
         QCOMPARE(table->totalVat().value(kNormal), std::optional<double>(2.0));
@@ -167,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(line->totalPrice.value(), QStringLiteral("225.00"));
         QCOMPARE(table->totalPriceHT().value(kNormal), std::optional<double>(225.0));
         QCOMPARE(table->totalPriceTTC(), 270.0);
-        QCOMPARE(changed.count(), 4);
+        QCOMPARE(changed.count(), 1);
     }
 
     void updateLineTotalHTStopsBeforeTheTotalsOnAnEmptyQuantity() {
@@ -223,27 +211,27 @@ private Q_SLOTS:
     void addRowNotifiesOnlyWhenAsked() {
         QSignalSpy changed(table, &Observable::changed);
         const auto line = std::make_shared<ArticleLine>(1, 0);
-        table->addRow(std::make_shared<TestRow>(line.get()), line, false);
+        table->addRow(line, false);
         QCOMPARE(changed.count(), 0);
         const auto next = std::make_shared<ArticleLine>(2, 1);
-        table->addRow(std::make_shared<TestRow>(next.get()), next, true);
+        table->addRow(next, true);
         QCOMPARE(changed.count(), 1);
-        verifyRowsFollowLines();
+        verifyLinesNumbered();
     }
 
-    void insertAndRemoveKeepRowsBesideLines() {
+    void insertAndRemoveKeepTheOrder() {
         const auto first = appendFresh();
         const auto last = appendFresh();
         const auto inserted = std::make_shared<ArticleLine>(9, 9);
         QSignalSpy changed(table, &Observable::changed);
-        table->insertRowAfterLine(first, inserted, std::make_shared<TestRow>(inserted.get()));
+        table->insertRowAfterLine(first, inserted);
         QCOMPARE(table->lines(), (std::vector<ArticleLinePtr>{first, inserted, last}));
         table->removeRow(first);
         QCOMPARE(table->lines(), (std::vector<ArticleLinePtr>{inserted, last}));
         QCOMPARE(changed.count(), 2);
         table->resetLinesId();
         table->resetRowsId();
-        verifyRowsFollowLines();
+        verifyLinesNumbered();
     }
 
     void aLineNotInTheTable() {
@@ -252,20 +240,17 @@ private Q_SLOTS:
         const auto added = std::make_shared<ArticleLine>(6, 1);
         table->removeRow(stranger);
         QCOMPARE(table->lines().size(), std::size_t(1));
-        table->insertRowAfterLine(stranger, added, std::make_shared<TestRow>(added.get()));
+        table->insertRowAfterLine(stranger, added);
         QCOMPARE(table->lines().front(), added);
     }
 
     void resetEmptiesEverythingAndNotifies() {
         append(lineWithTotal(1, kNormal, "10"));
-        table->setHeaderCells({std::make_shared<GridHeaderCell>()});
         table->updatePrices();
         QSignalSpy changed(table, &Observable::changed);
         table->reset();
         QCOMPARE(changed.count(), 1);
-        QVERIFY(table->rows().empty());
         QVERIFY(table->lines().empty());
-        QVERIFY(table->headerCells().empty());
         QCOMPARE(table->totalPriceTTC(), 0.0);
         QVERIFY(table->totalPriceHT().isEmpty());
         QVERIFY(table->totalVat().isEmpty());
@@ -273,16 +258,13 @@ private Q_SLOTS:
 
     void resetTableKeepsTheOldTotalsAndClearsTheFocusOrder() {
         append(lineWithTotal(1, kNormal, "10"));
-        table->setHeaderCells({std::make_shared<GridHeaderCell>()});
         table->updatePrices();
         QSignalSpy changed(table, &Observable::changed);
         QSignalSpy cleared(table, &TableController::tableCleared);
         table->resetTable();
         QCOMPARE(changed.count(), 0);
         QCOMPARE(cleared.count(), 1);
-        QVERIFY(table->rows().empty());
         QVERIFY(table->lines().empty());
-        QCOMPARE(table->headerCells().size(), std::size_t(1));
         QCOMPARE(table->totalPriceTTC(), 12.0);
         QCOMPARE(table->totalPriceHT().value(kNormal), std::optional<double>(10.0));
     }
@@ -297,17 +279,14 @@ private Q_SLOTS:
         const auto last = appendFresh();
         table->updatePrices();
 
-        std::vector<const ArticleLine*> rowsMadeFor;
-        const auto cancelled = table->cancelLine(middle, [&](const ArticleLinePtr& line) {
-            rowsMadeFor.push_back(line.get());
-            return std::make_shared<TestRow>(line.get());
-        });
+        QSignalSpy changed(table, &Observable::changed);
+        const auto cancelled = table->cancelLine(middle);
+        QCOMPARE(changed.count(), 1);
 
         const auto& copy = cancelled.deletedLine;
         const auto& deleteLine = cancelled.deleteLine;
-        QCOMPARE(rowsMadeFor, (std::vector<const ArticleLine*>{copy.get(), deleteLine.get()}));
         QCOMPARE(table->lines(), (std::vector<ArticleLinePtr>{first, copy, deleteLine, last}));
-        verifyRowsFollowLines();
+        verifyLinesNumbered();
         QCOMPARE(copy->deletedByLineId, std::optional<int>(3));
         QVERIFY(!copy->isDeleteLine);
         QCOMPARE(copy->totalPrice.value(), QStringLiteral("60.00"));
@@ -327,8 +306,7 @@ private Q_SLOTS:
         line->quantityBuffer.setText("3");
         table->updateLine(*line, articleOf("10.0", 2, kNormal));
         line->quantityBuffer.setText("5");
-        const auto cancelled =
-            table->cancelLine(line, [](const ArticleLinePtr& added) { return std::make_shared<TestRow>(added.get()); });
+        const auto cancelled = table->cancelLine(line);
         QCOMPARE(cancelled.deletedLine->totalPrice.value(), QStringLiteral("100.00"));
         QCOMPARE(cancelled.deletedLine->totalQuantity.value(), 10);
         QCOMPARE(cancelled.deleteLine->totalPrice.value(), QStringLiteral("-100.00"));
@@ -349,12 +327,9 @@ private Q_SLOTS:
             line->quantityBuffer.setText("");
         else
             line->isDeleteLine = true;
-        int rowsMade = 0;
-        QVERIFY_THROWS_EXCEPTION(AppError, table->cancelLine(line, [&](const ArticleLinePtr& added) {
-            ++rowsMade;
-            return std::make_shared<TestRow>(added.get());
-        }));
-        QCOMPARE(rowsMade, 0);
+        QSignalSpy inserted(table, &TableController::lineInserted);
+        QVERIFY_THROWS_EXCEPTION(AppError, table->cancelLine(line));
+        QCOMPARE(inserted.count(), 0);
         QCOMPARE(table->lines(), std::vector<ArticleLinePtr>{line});
         QCOMPARE(table->totalPriceTTC(), 12.0);
     }

@@ -1,52 +1,59 @@
 #include "controllers/table_controller.h"
 
 #include "core/app_error.h"
-#include "core/number_text.h"
 #include "controllers/vat_controller.h"
 #include "core/controller_registry.h"
 
 #include <algorithm>
 
-namespace {
-
-// A line's total without tax; an empty total (no price yet) counts 0.
-double totalWithoutTax(const ArticleLine& line) {
-    const QString& total = line.totalPrice.value();
-    return total.isEmpty() ? 0 : NumberText::parseNumber(total);
-}
-
-} // namespace
-
 TableController::TableController(ControllerRegistry& registry) : TableController(registry.get<VatController>()) {}
 
-void TableController::addRow(GridRowPtr row, ArticleLinePtr line, bool notify) {
-    m_rows.push_back(std::move(row));
+void TableController::addRow(ArticleLinePtr line, bool notify) {
     m_lines.push_back(std::move(line));
+    countEntering(*m_lines.back());
+    Q_EMIT lineInserted(int(m_lines.size()) - 1);
     if (notify)
         notifyListeners();
 }
 
 void TableController::removeRow(const ArticleLinePtr& line) {
-    const auto found = std::find(m_lines.begin(), m_lines.end(), line);
-    if (found == m_lines.end())
-        return;
-    Q_ASSERT(line->rowIndex >= 0 && line->rowIndex < static_cast<int>(m_rows.size()));
-    m_rows.erase(m_rows.begin() + line->rowIndex);
-    m_lines.erase(found);
+    if (takeOut(line))
+        notifyListeners();
+}
+
+void TableController::insertRowAfterLine(const ArticleLinePtr& line, ArticleLinePtr added) {
+    putAfter(line, std::move(added));
     notifyListeners();
 }
 
-void TableController::insertRowAfterLine(const ArticleLinePtr& line, ArticleLinePtr added, GridRowPtr row) {
-    const auto rowPosition = std::min<std::size_t>(line->rowIndex + 1, m_rows.size());
-    m_rows.insert(m_rows.begin() + rowPosition, std::move(row));
+bool TableController::takeOut(const ArticleLinePtr& line) {
     const auto found = std::find(m_lines.begin(), m_lines.end(), line);
-    const auto linePosition = found == m_lines.end() ? m_lines.begin() : found + 1;
-    m_lines.insert(linePosition, std::move(added));
-    notifyListeners();
+    if (found == m_lines.end())
+        return false;
+    m_sums.remove(*line);
+    m_lines.erase(found);
+    return true;
+}
+
+void TableController::putAfter(const ArticleLinePtr& line, ArticleLinePtr added) {
+    const auto found = std::find(m_lines.begin(), m_lines.end(), line);
+    const auto position = found == m_lines.end() ? m_lines.begin() : found + 1;
+    const auto inserted = m_lines.insert(position, std::move(added));
+    countEntering(**inserted);
+    Q_EMIT lineInserted(int(inserted - m_lines.begin()));
+}
+
+void TableController::countEntering(const ArticleLine& line) {
+    // Not shown yet: the shown totals change only when they are recomputed.
+    try {
+        m_sums.count(line);
+    } catch (const AppError&) {
+        m_sums.markStale();
+    }
 }
 
 void TableController::resetRowsId() {
-    for (std::size_t i = 0; i < m_rows.size(); ++i)
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
         m_lines[i]->rowIndex = static_cast<int>(i);
 }
 
@@ -80,61 +87,63 @@ bool TableController::isEmpty() const {
 
 void TableController::updateLine(ArticleLine& line, const Article& article) {
     line.updateFromArticle(article);
-    updatePrices();
+    recount(line);
+    publishTotals();
 }
 
 void TableController::updateLineTotalHT(ArticleLine& line) {
     line.updateUnitPriceDiscount();
     line.updateTotalHt();
     line.updateQuantity();
-    updatePrices();
+    recount(line);
+    publishTotals();
+}
+
+void TableController::recount(const ArticleLine& line) {
+    if (m_sums.isStale())
+        return;
+    try {
+        m_sums.count(line);
+    } catch (const AppError&) {
+        // The full recomputation meets the same text and stops where the totals require.
+        m_sums.markStale();
+    }
+}
+
+void TableController::publishTotals() {
+    if (m_sums.isStale()) {
+        updatePrices();
+        return;
+    }
+    const std::vector<Vat>& vats = m_vats.vats();
+    m_totalPriceHT = m_sums.withoutTax(vats);
+    m_totalPriceTTC = m_sums.withTax();
+    m_totalVat = m_sums.vat(vats);
+    notifyListeners();
 }
 
 void TableController::updatePrices() {
-    _updateTotalPriceHT();
-    notifyListeners();
-    _updateTotalPriceTTC();
-    notifyListeners();
-    _updateTotalVat();
-    notifyListeners();
-    notifyListeners();
-}
-
-VatTotals TableController::sumPerVat(const std::function<double(const ArticleLine&)>& amountOf) const {
-    VatTotals totals;
-    for (const Vat& vat : m_vats.vats()) {
-        double sum = 0;
-        for (const ArticleLinePtr& line : m_lines) {
-            if (line->vat.value() == vat)
-                sum += amountOf(*line);
-        }
-        totals.append(vat, sum);
+    const std::vector<Vat>& vats = m_vats.vats();
+    InvoiceSums recounted;
+    try {
+        recounted.countWithoutTax(m_lines);
+        m_totalPriceHT = recounted.withoutTax(vats);
+        recounted.countWithTax(m_lines);
+        m_totalPriceTTC = recounted.withTax();
+        recounted.countVat(m_lines);
+        m_totalVat = recounted.vat(vats);
+    } catch (const AppError&) {
+        m_sums.markStale();
+        notifyListeners();
+        throw;
     }
-    return totals;
-}
-
-void TableController::_updateTotalPriceHT() {
-    m_totalPriceHT = sumPerVat(totalWithoutTax);
-}
-
-void TableController::_updateTotalPriceTTC() {
-    double sum = 0;
-    for (const ArticleLinePtr& line : m_lines)
-        sum += line->totalPriceTTC;
-    m_totalPriceTTC = sum;
-}
-
-void TableController::_updateTotalVat() {
-    // Each line is taxed at its own VAT's rate (the table's entry only groups by code).
-    m_totalVat = sumPerVat([](const ArticleLine& line) {
-        return totalWithoutTax(line) * (NumberText::parseNumber(line.vat.value().rate) / 100);
-    });
+    m_sums = std::move(recounted);
+    notifyListeners();
 }
 
 void TableController::reset() {
-    m_rows.clear();
     m_lines.clear();
-    m_headerCells.clear();
+    m_sums.clear();
     m_totalPriceTTC = 0;
     m_totalVat = {};
     m_totalPriceHT = {};
@@ -142,12 +151,12 @@ void TableController::reset() {
 }
 
 void TableController::resetTable() {
-    m_rows.clear();
     m_lines.clear();
+    m_sums.clear();
     Q_EMIT tableCleared();
 }
 
-TableController::CancelledLine TableController::cancelLine(const ArticleLinePtr& line, const RowFactory& makeRow) {
+TableController::CancelledLine TableController::cancelLine(const ArticleLinePtr& line) {
     // A deleted line and its delete line stay as they are for good: there is no way back.
     if (!line->isOrdinary())
         throw AppError(QStringLiteral("Cette ligne est déjà supprimée"));
@@ -156,22 +165,21 @@ TableController::CancelledLine TableController::cancelLine(const ArticleLinePtr&
     line->updateUnitPriceDiscount();
     line->updateTotalHt();
     line->updateQuantity();
+    recount(*line);
 
     ArticleLinePtr copy = ArticleLine::fromArticleLine(*line, nextLineId());
     copy->rowIndex += 1;
     ArticleLinePtr deleteLine = copy->createDeleteLine(nextLineId(), copy->rowIndex + 1);
     copy->deletedByLineId = deleteLine->lineId;
-    // Both rows are built before the table changes, so a failing factory leaves it whole.
-    GridRowPtr copyRow = makeRow(copy);
-    GridRowPtr deleteLineRow = makeRow(deleteLine);
 
-    insertRowAfterLine(line, copy, std::move(copyRow));
-    insertRowAfterLine(copy, deleteLine, std::move(deleteLineRow));
-    removeRow(line);
+    // One change for the watchers: the replacement, renumbering and totals are told together.
+    putAfter(line, copy);
+    putAfter(copy, deleteLine);
+    takeOut(line);
     resetLinesId();
     resetRowsId();
     // Marked with the delete line's final number before the totals, which may fail.
     copy->deletedByLineId = deleteLine->lineId;
-    updatePrices();
+    publishTotals();
     return {copy, deleteLine};
 }

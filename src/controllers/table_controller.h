@@ -1,44 +1,29 @@
 #pragma once
 
+#include "models/invoice_sums.h"
 #include "core/observable.h"
 #include "models/article.h"
 #include "models/article_line.h"
 #include "models/vat_totals.h"
 
-#include <functional>
-#include <memory>
 #include <vector>
 
-// A row of the invoice grid, as the grid builds it. The table only stores and orders rows; the
-// grid subclasses this to keep whatever a row is made of.
 class ControllerRegistry;
 class VatController;
 
-class GridRow {
-public:
-    virtual ~GridRow() = default;
-};
-using GridRowPtr = std::shared_ptr<GridRow>;
-
-// One header cell of the invoice grid, likewise opaque to the table.
-class GridHeaderCell {
-public:
-    virtual ~GridHeaderCell() = default;
-};
-using GridHeaderCellPtr = std::shared_ptr<GridHeaderCell>;
-
-// The invoice being entered: the grid rows, the line behind each row, and the invoice totals.
+// The invoice being entered: its lines, in grid order, and the invoice totals. How the lines
+// are drawn is the grid's business; the table holds no rows or header cells.
 //
-// Invariants: rows and lines have the same length and row i shows line i; after a renumbering
-// (and, since lines are otherwise only appended, at all times) line i has rowIndex i and
-// lineId i + 1. The totals change only through updatePrices (directly or through updateLine and
-// updateLineTotalHT) and reset: they are not kept up to date on their own.
+// Invariants: after a renumbering (and, since lines are otherwise only appended, at all times)
+// line i has rowIndex i and lineId i + 1. The shown totals change only through updatePrices
+// (directly or through updateLine, updateLineTotalHT and cancelLine) and reset; between those,
+// the table keeps exact running sums per VAT code up to date as lines come and go, so that a
+// recomputation after one line changed costs the same whatever the invoice's length.
+//
+// Each recomputation and each change of the lines tells watchers (changed()) once.
 class TableController : public Observable {
     Q_OBJECT
 public:
-    // Builds the grid row of a line (the grid's business).
-    using RowFactory = std::function<GridRowPtr(const ArticleLinePtr&)>;
-
     // What cancelLine put in place of the cancelled line.
     struct CancelledLine {
         ArticleLinePtr deletedLine; // the frozen copy, marked deleted
@@ -49,25 +34,21 @@ public:
     explicit TableController(ControllerRegistry& registry);
     explicit TableController(const VatController& vats) : m_vats(vats) {}
 
-    const std::vector<GridRowPtr>& rows() const { return m_rows; }
     const std::vector<ArticleLinePtr>& lines() const { return m_lines; }
-    const std::vector<GridHeaderCellPtr>& headerCells() const { return m_headerCells; }
-    // Set by the grid each time it is drawn; watchers are not told (the grid is the watcher).
-    void setHeaderCells(std::vector<GridHeaderCellPtr> cells) { m_headerCells = std::move(cells); }
+    int lineCount() const { return int(m_lines.size()); }
 
-    // Invoice total with tax over all lines, whatever their VAT; not rounded.
+    // Invoice total with tax over all lines, whatever their VAT.
     double totalPriceTTC() const { return m_totalPriceTTC; }
     // Per VAT of the VAT table at the last recomputation, in table order, 0 for an unused rate.
     const VatTotals& totalVat() const { return m_totalVat; }
     const VatTotals& totalPriceHT() const { return m_totalPriceHT; }
 
-    void addRow(GridRowPtr row, ArticleLinePtr line, bool notify = true);
-    // Removes the row at the line's rowIndex and the line itself. A line that is not in the
-    // table changes nothing.
+    // Appends the line.
+    void addRow(ArticleLinePtr line, bool notify = true);
+    // Removes the line. A line that is not in the table changes nothing.
     void removeRow(const ArticleLinePtr& line);
-    // Inserts `row` at the line's rowIndex + 1 and `added` right after `line` (at the front when
-    // `line` is not in the table).
-    void insertRowAfterLine(const ArticleLinePtr& line, ArticleLinePtr added, GridRowPtr row);
+    // Inserts `added` right after `line` (at the front when `line` is not in the table).
+    void insertRowAfterLine(const ArticleLinePtr& line, ArticleLinePtr added);
     void resetRowsId();
     void resetLinesId();
 
@@ -85,16 +66,16 @@ public:
     // A confirmed quantity or unit price: the line, then the totals. A format error in the
     // line's recomputation stops before the totals.
     void updateLineTotalHT(ArticleLine& line);
-    // Recomputes the per-rate totals without tax, the total with tax, then the per-rate VAT,
-    // telling watchers after each and once more at the end. A format error stops at the sum
-    // that meets it; sums already replaced keep their new value.
+    // Recomputes every total from the lines' texts: the per-rate totals without tax, the total
+    // with tax, then the per-rate VAT. A format error stops at the sum that meets it; sums
+    // already replaced keep their new value (watchers are told, then the error is thrown).
     void updatePrices();
 
-    // A new invoice: no rows, lines or header, totals 0, maps empty.
+    // A new invoice: no lines, totals 0, maps empty.
     void reset();
-    // Empties rows and lines before a saved invoice is loaded; totals and header stay as they
-    // were and watchers are not told. Emits tableCleared so that the grid's focus order empties
-    // with the lines.
+    // Empties the lines before a saved invoice is loaded; the shown totals stay as they were
+    // and watchers are not told. Emits tableCleared so that the grid's focus order empties with
+    // the lines.
     void resetTable();
 
     // Deletes an ordinary line the only way the cash desk does: the line is first recomputed
@@ -104,22 +85,28 @@ public:
     // recomputed. Throws AppError before the table changes on a format error in the line's
     // cells or on a line that is already deleted or a delete line; a format error in the totals
     // throws after the replacement (see updatePrices).
-    CancelledLine cancelLine(const ArticleLinePtr& line, const RowFactory& makeRow);
+    CancelledLine cancelLine(const ArticleLinePtr& line);
 
 Q_SIGNALS:
     void tableCleared();
+    // A line entered the table at this position (whether or not watchers are told of it).
+    void lineInserted(int position);
 
 private:
-    void _updateTotalPriceHT();
-    void _updateTotalPriceTTC();
-    void _updateTotalVat();
-    // Per VAT of the VAT table, in table order: the sum over the matching lines, in table
-    // order, of what `amountOf` gives for the line.
-    VatTotals sumPerVat(const std::function<double(const ArticleLine&)>& amountOf) const;
+    // The shown totals from the running sums, then watchers are told. Falls back on a full
+    // recomputation when the running sums could not follow a line.
+    void publishTotals();
+    // The line's part of the running sums, recounted after its own recomputation.
+    void recount(const ArticleLine& line);
+    // The line's first part of the running sums.
+    void countEntering(const ArticleLine& line);
+    // removeRow and insertRowAfterLine without telling watchers; takeOut says whether the line
+    // was in the table.
+    bool takeOut(const ArticleLinePtr& line);
+    void putAfter(const ArticleLinePtr& line, ArticleLinePtr added);
 
-    std::vector<GridRowPtr> m_rows;
     std::vector<ArticleLinePtr> m_lines;
-    std::vector<GridHeaderCellPtr> m_headerCells;
+    InvoiceSums m_sums;
     double m_totalPriceTTC = 0;
     const VatController& m_vats;
     VatTotals m_totalVat;

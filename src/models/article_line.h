@@ -1,8 +1,6 @@
 #pragma once
 
 #include "core/focus_handle.h"
-#include "core/observable_value.h"
-#include "core/text_buffer.h"
 #include "models/article.h"
 #include "models/generic_line.h"
 #include "models/rebate.h"
@@ -13,6 +11,32 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+// A value of a line, read and set like an observable value but without one: a line is a light
+// value, so the grid redraws the lines it shows when the table tells it that they changed, and
+// an edited cell writes straight into its line.
+template <typename T>
+class LineValue {
+public:
+    explicit LineValue(T value = T{}) : m_value(std::move(value)) {}
+    const T& value() const { return m_value; }
+    void setValue(T value) { m_value = std::move(value); }
+
+private:
+    T m_value;
+};
+
+// The text of an editable cell of a line, likewise plain.
+class LineText {
+public:
+    explicit LineText(QString text = {}) : m_text(std::move(text)) {}
+    const QString& text() const { return m_text; }
+    void setText(const QString& text) { m_text = text; }
+    void clear() { m_text.clear(); }
+
+private:
+    QString m_text;
+};
 
 class ArticleLine;
 // Lines are shared: the table holds them, and so do the grid cells bound to them and the article
@@ -25,13 +49,14 @@ using ArticleLinePtr = std::shared_ptr<ArticleLine>;
 //
 // Three kinds: an ordinary line (editable), a deleted line (deletedByLineId set: a frozen copy of
 // a line the cashier deleted) and a delete line (isDeleteLine: the frozen copy with the quantity
-// negated, cancelling the deleted line). The fields are public because the grid binds its cells
-// to them directly; amounts are texts or doubles exactly as the rounding rules need them.
+// negated, cancelling the deleted line). The fields are public because the grid's cells read and
+// write them directly; amounts are texts or doubles exactly as the rounding rules need them.
+// Only the five focus handles are QObjects; every other field is a plain value.
 //
 // The update operations throw AppError (format error) on a text that cannot be read; whatever
 // an earlier step of the same recomputation set keeps its new value, later values keep their old.
-// Holds QObjects (observable values, buffers, focus handles), so a line is neither copied nor
-// moved: copies are made explicitly with fromArticleLine.
+// Holds its focus handles (QObjects), so a line is neither copied nor moved: copies are made
+// explicitly with fromArticleLine.
 class ArticleLine {
 public:
     ArticleLine(int lineId, int rowIndex, std::optional<qint64> articleId = std::nullopt,
@@ -79,15 +104,15 @@ public:
     int rowIndex;
     int lineId;
     std::optional<qint64> articleId;
-    ObservableValue<Vat> vat{Vat{QStringLiteral("0.0"), QStringLiteral("0")}};
-    ObservableValue<qint64> salesPackage{1};
-    ObservableValue<qint64> totalQuantity{1};
-    TextBuffer articleCodeBuffer;
-    TextBuffer articleNameBuffer;
-    TextBuffer quantityBuffer{QStringLiteral("1")};
-    TextBuffer unitPriceBuffer;
-    ObservableValue<QString> totalPrice;       // two-decimal form, empty until computed
-    ObservableValue<QString> unitPriceDiscount; // net unit price, empty until computed
+    LineValue<Vat> vat{Vat{QStringLiteral("0.0"), QStringLiteral("0")}};
+    LineValue<qint64> salesPackage{1};
+    LineValue<qint64> totalQuantity{1};
+    LineText articleCodeBuffer;
+    LineText articleNameBuffer;
+    LineText quantityBuffer{QStringLiteral("1")};
+    LineText unitPriceBuffer;
+    LineValue<QString> totalPrice;        // two-decimal form, empty until computed
+    LineValue<QString> unitPriceDiscount; // net unit price, empty until computed
     double totalPriceTTC = 0;
     FocusHandle articleCodeFocus;
     FocusHandle articleNameFocus;

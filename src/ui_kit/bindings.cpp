@@ -51,62 +51,70 @@ bool containsFocus(const QWidget& widget) {
     return focused && (focused == &widget || widget.isAncestorOf(focused));
 }
 
-class FocusBinding : public QObject {
-public:
-    FocusBinding(FocusHandle& handle, QWidget& widget) : QObject(&widget), m_handle(&handle), m_widget(&widget) {
-        widget.installEventFilter(this);
-        connect(&handle, &FocusHandle::focusRequested, this, &FocusBinding::applyPendingRequest);
-        connect(&handle, &FocusHandle::unfocusRequested, this, [this] {
-            if (containsFocus(*m_widget))
-                m_widget->clearFocus();
-        });
-        connect(qApp, &QApplication::focusChanged, this, [this] {
-            // The handle may go before the widget (its owner is destroyed first).
-            if (m_handle)
-                m_handle->setHasFocus(containsFocus(*m_widget));
-        });
-        applyPendingRequest();
-    }
-    ~FocusBinding() override {
-        if (m_handle)
-            m_handle->setHasFocus(false);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != m_widget || !m_handle)
-            return false;
-        switch (event->type()) {
-        case QEvent::Show:
-            applyPendingRequest();
-            return false;
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            return m_handle->handleKey(static_cast<const QKeyEvent&>(*event)) == KeyResult::Handled;
-        default:
-            return false;
-        }
-    }
-
-private:
-    void applyPendingRequest() {
-        if (!m_handle || !m_handle->isFocusPending() || !m_widget->isVisible())
-            return;
-        m_handle->clearPendingFocus();
-        const bool alreadyFocused = containsFocus(*m_widget);
-        m_widget->activateWindow();
-        m_widget->setFocus(Qt::OtherFocusReason);
-        // Focus given by the keyboard (Enter, arrows, a program's move) selects the whole text,
-        // so typing replaces it, as in any grid; a click still puts the caret where clicked.
-        if (auto* input = qobject_cast<QLineEdit*>(m_widget); input && !alreadyFocused)
-            input->selectAll();
-        m_handle->setHasFocus(containsFocus(*m_widget));
-    }
-
-    QPointer<FocusHandle> m_handle;
-    QWidget* m_widget;
-};
-
 } // namespace
 
-void bindFocus(FocusHandle& handle, QWidget& widget) { new FocusBinding(handle, widget); }
+void bindFocus(FocusHandle& handle, QWidget& widget) { new FocusBinding(widget, &handle); }
+
+FocusBinding::FocusBinding(QWidget& widget, FocusHandle* handle) : QObject(&widget), m_widget(&widget) {
+    widget.installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        // The handle may go before the widget (its owner is destroyed first).
+        if (m_handle)
+            m_handle->setHasFocus(containsFocus(*m_widget));
+    });
+    setHandle(handle);
+}
+
+FocusBinding::~FocusBinding() {
+    if (m_handle)
+        m_handle->setHasFocus(false);
+}
+
+void FocusBinding::setHandle(FocusHandle* handle) {
+    if (handle == m_handle)
+        return;
+    for (const QMetaObject::Connection& connection : m_handleConnections)
+        disconnect(connection);
+    m_handleConnections.clear();
+    if (m_handle)
+        m_handle->setHasFocus(false);
+    m_handle = handle;
+    if (!handle)
+        return;
+    m_handleConnections << connect(handle, &FocusHandle::focusRequested, this, &FocusBinding::applyPendingRequest)
+                        << connect(handle, &FocusHandle::unfocusRequested, this, [this] {
+                               if (containsFocus(*m_widget))
+                                   m_widget->clearFocus();
+                           });
+    handle->setHasFocus(containsFocus(*m_widget));
+    applyPendingRequest();
+}
+
+bool FocusBinding::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_widget || !m_handle)
+        return false;
+    switch (event->type()) {
+    case QEvent::Show:
+        applyPendingRequest();
+        return false;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return m_handle->handleKey(static_cast<const QKeyEvent&>(*event)) == KeyResult::Handled;
+    default:
+        return false;
+    }
+}
+
+void FocusBinding::applyPendingRequest() {
+    if (!m_handle || !m_handle->isFocusPending() || !m_widget->isVisible())
+        return;
+    m_handle->clearPendingFocus();
+    const bool alreadyFocused = containsFocus(*m_widget);
+    m_widget->activateWindow();
+    m_widget->setFocus(Qt::OtherFocusReason);
+    // Focus given by the keyboard (Enter, arrows, a program's move) selects the whole text,
+    // so typing replaces it, as in any grid; a click still puts the caret where clicked.
+    if (auto* input = qobject_cast<QLineEdit*>(m_widget); input && !alreadyFocused)
+        input->selectAll();
+    m_handle->setHasFocus(containsFocus(*m_widget));
+}

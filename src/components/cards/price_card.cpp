@@ -26,14 +26,15 @@ QFrame* horizontalLine(QWidget* parent) {
 
 } // namespace
 
-// One part of the card: a title row with a total and, for the per-rate blocks, one row per VAT
-// rate between two lines. Rebuilt only when what it shows changes.
 namespace {
 
 constexpr int rowSpacing = 1;
 
 } // namespace
 
+// One part of the card: a title row with a total and, for the per-rate blocks, one row per VAT
+// rate between two lines. The labels are built once for a number of rates and then only their
+// texts change; they are rebuilt only when the number of rates changes (a new VAT table).
 class PriceCard::Block : public QWidget {
 public:
     using QWidget::QWidget;
@@ -45,34 +46,46 @@ public:
         rows.insert(rows.end(), rates.begin(), rates.end());
         if (rows == m_rows && boldTotal == m_boldTotal)
             return;
+        if (rows.size() != m_labels.size() || boldTotal != m_boldTotal) {
+            m_boldTotal = boldTotal;
+            rebuild(rows.size());
+        }
         m_rows = std::move(rows);
-        m_boldTotal = boldTotal;
-        rebuild(rates.empty());
+        for (std::size_t index = 0; index < m_rows.size(); ++index) {
+            setTextIfChanged(*m_labels[index].first, m_rows[index].label);
+            setTextIfChanged(*m_labels[index].second, m_rows[index].amount);
+        }
     }
 
     const std::vector<Row>& rows() const { return m_rows; }
 
 private:
-    void rebuild(bool titleOnly) {
+    static void setTextIfChanged(QLabel& label, const QString& text) {
+        if (label.text() != text)
+            label.setText(text);
+    }
+
+    void rebuild(std::size_t rowCount) {
         qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
         delete layout();
+        m_labels.clear();
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         // Rows as close as a printed receipt's: the whole panel fits a 768-pixel-high screen
         // under the client's details.
         column->setSpacing(rowSpacing);
-        addRow(*column, m_rows.front(), m_boldTotal);
-        if (titleOnly)
+        addRow(*column, m_boldTotal);
+        if (rowCount == 1)
             return;
         column->addWidget(horizontalLine(this));
-        for (std::size_t index = 1; index < m_rows.size(); ++index)
-            addRow(*column, m_rows[index], false);
+        for (std::size_t index = 1; index < rowCount; ++index)
+            addRow(*column, false);
         column->addWidget(horizontalLine(this));
     }
 
-    void addRow(QVBoxLayout& column, const Row& row, bool boldAmount) {
-        auto* label = new QLabel(row.label, this);
-        auto* amount = new QLabel(row.amount, this);
+    void addRow(QVBoxLayout& column, bool boldAmount) {
+        auto* label = new QLabel(this);
+        auto* amount = new QLabel(this);
         label->setTextFormat(Qt::PlainText);
         amount->setTextFormat(Qt::PlainText);
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -82,9 +95,11 @@ private:
         line->addStretch(1);
         line->addWidget(amount);
         column.addLayout(line);
+        m_labels.emplace_back(label, amount);
     }
 
     std::vector<Row> m_rows;
+    std::vector<std::pair<QLabel*, QLabel*>> m_labels;
     bool m_boldTotal = false;
 };
 

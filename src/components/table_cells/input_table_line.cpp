@@ -1,7 +1,6 @@
 #include "components/table_cells/input_table_line.h"
 
 #include "core/focus_handle.h"
-#include "core/text_buffer.h"
 #include "ui_kit/bindings.h"
 #include "ui_kit/theme.h"
 
@@ -57,6 +56,7 @@ class EnterKeyFilter : public QObject {
 public:
     EnterKeyFilter(std::function<void()> onEnter, QObject* parent) : QObject(parent), m_onEnter(std::move(onEnter)) {}
 
+
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::KeyPress)
@@ -76,8 +76,8 @@ constexpr int messageHeight = 14;
 
 } // namespace
 
-InputTableLine::InputTableLine(const Options& options, QWidget* parent)
-    : QWidget(parent), m_input(new QLineEdit(this)), m_message(new QLabel(this)), m_validate(options.validate) {
+InputTableLine::InputTableLine(Options options, QWidget* parent)
+    : QWidget(parent), m_options(std::move(options)), m_input(new QLineEdit(this)), m_message(new QLabel(this)) {
     setFixedHeight(cellHeight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(2, 2, 2, 0);
@@ -89,12 +89,11 @@ InputTableLine::InputTableLine(const Options& options, QWidget* parent)
     QFont bold = m_input->font();
     bold.setBold(true);
     m_input->setFont(bold);
-    m_input->setAlignment(options.alignment | Qt::AlignVCenter);
-    m_input->setEnabled(options.enabled);
-    if (options.digitsOnly)
+    m_input->setAlignment(m_options.alignment | Qt::AlignVCenter);
+    if (m_options.digitsOnly)
         new DigitsOnlyFilter(m_input);
-    if (!options.suffix.isEmpty()) {
-        auto* suffix = new QLabel(options.suffix, this);
+    if (!m_options.suffix.isEmpty()) {
+        auto* suffix = new QLabel(m_options.suffix, this);
         suffix->setFont(bold);
         inputRow->addWidget(suffix);
     }
@@ -107,20 +106,65 @@ InputTableLine::InputTableLine(const Options& options, QWidget* parent)
     m_message->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::error().name()));
     column->addWidget(m_message);
 
-    if (options.buffer) {
-        bindText(*options.buffer, *m_input);
-        // Validation follows the text, whoever changes it (typing, an article filling the line).
-        if (options.enabled && m_validate)
-            connect(options.buffer, &TextBuffer::textChanged, this, &InputTableLine::validate);
+    m_focusBinding = new FocusBinding(*m_input, nullptr);
+    connect(m_input, &QLineEdit::textChanged, this, &InputTableLine::onTyped);
+    m_input->installEventFilter(new EnterKeyFilter(
+        [this] {
+            if (const ArticleLinePtr line = m_line.lock(); line && m_options.onEnter)
+                m_options.onEnter(line);
+        },
+        m_input));
+}
+
+void InputTableLine::showLine(const ArticleLinePtr& line) {
+    const ArticleLinePtr shown = m_line.lock();
+    if (line != shown) {
+        // The focus belongs to the line the input showed; it does not pass to the next one.
+        if (m_input->hasFocus())
+            m_input->clearFocus();
+        m_line = line;
+        m_editable = line && line->isOrdinary();
+        m_input->setEnabled(m_editable);
+        m_input->setFocusPolicy(m_editable ? Qt::StrongFocus : Qt::NoFocus);
+        m_focusBinding->setHandle(m_editable ? &(line.get()->*m_options.focus) : nullptr);
+        showText(line ? (line.get()->*m_options.text).text() : QString());
+        m_message->clear();
+        return;
     }
-    if (options.focus && options.enabled)
-        bindFocus(*options.focus, *m_input);
-    if (!options.enabled)
-        m_input->setFocusPolicy(Qt::NoFocus);
-    if (options.onEnter)
-        m_input->installEventFilter(new EnterKeyFilter(options.onEnter, m_input));
+    if (!line || m_input->text() == (line.get()->*m_options.text).text())
+        return;
+    showText((line.get()->*m_options.text).text());
+    validate();
+}
+
+void InputTableLine::showText(const QString& text) {
+    m_showingText = true;
+    m_input->setText(text);
+    // A cell nobody is typing in shows the start of its text (a long name, like any input).
+    if (!m_input->hasFocus())
+        m_input->setCursorPosition(0);
+    m_showingText = false;
+}
+
+void InputTableLine::onTyped(const QString& text) {
+    const ArticleLinePtr line = m_line.lock();
+    if (m_showingText || !line)
+        return;
+    (line.get()->*m_options.text).setText(text);
+    validate();
+}
+
+void InputTableLine::validate() {
+    const ArticleLinePtr line = m_line.lock();
+    if (!line || !m_editable || !m_options.validate)
+        return;
+    LineText& text = line.get()->*m_options.text;
+    const QString message = m_options.validate(text);
+    if (m_message->text() != message)
+        m_message->setText(message);
+    // The validation may have corrected the text.
+    if (m_input->text() != text.text())
+        showText(text.text());
 }
 
 QString InputTableLine::message() const { return m_message->text(); }
-
-void InputTableLine::validate(const QString& text) { m_message->setText(m_validate(text)); }

@@ -1,12 +1,11 @@
 #include "components/table_cells/read_only_table_cell.h"
 
 #include "components/table_cells/input_table_line.h"
-#include "core/observable.h"
 
-ReadOnlyTableCell::ReadOnlyTableCell(Observable& source, std::function<QString()> text, Qt::Alignment alignment,
-                                     bool bold, QWidget* parent)
-    : QLabel(parent) {
+ReadOnlyTableCell::ReadOnlyTableCell(TextOf textOf, Qt::Alignment alignment, bool bold, QWidget* parent)
+    : QLabel(parent), m_textOf(std::move(textOf)) {
     setFixedHeight(InputTableLine::cellHeight);
+    setTextFormat(Qt::PlainText);
     // Level with the text of the inputs, above the line their messages use.
     setAlignment(alignment | Qt::AlignTop);
     setContentsMargins(6, 10, 6, 0);
@@ -15,6 +14,10 @@ ReadOnlyTableCell::ReadOnlyTableCell(Observable& source, std::function<QString()
         boldFont.setBold(true);
         setFont(boldFont);
     }
-    setText(text());
-    connect(&source, &Observable::changed, this, [this, text = std::move(text)] { setText(text()); });
+}
+
+void ReadOnlyTableCell::showLine(const ArticleLinePtr& line) {
+    const QString shown = line ? m_textOf(*line) : QString();
+    if (shown != text())
+        setText(shown);
 }

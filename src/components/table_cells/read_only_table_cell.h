@@ -1,16 +1,23 @@
 #pragma once
 
+#include "components/table_cells/line_cell.h"
+
 #include <QLabel>
 
 #include <functional>
 
-class Observable;
-
-// A read-only cell of the invoice grid: redrawn from its line's observable value each time
-// that value changes, and only then.
-class ReadOnlyTableCell : public QLabel {
+// A read-only cell of the invoice grid: one value of its line as text, redrawn only when that
+// text changes.
+class ReadOnlyTableCell : public QLabel, public LineCell {
     Q_OBJECT
 public:
-    ReadOnlyTableCell(Observable& source, std::function<QString()> text, Qt::Alignment alignment, bool bold,
-                      QWidget* parent = nullptr);
+    using TextOf = std::function<QString(const ArticleLine&)>;
+
+    ReadOnlyTableCell(TextOf textOf, Qt::Alignment alignment, bool bold, QWidget* parent = nullptr);
+
+    QWidget* widget() override { return this; }
+    void showLine(const ArticleLinePtr& line) override;
+
+private:
+    TextOf m_textOf;
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "controllers/table_controller.h"
-
 #include <QString>
 
 #include <array>
@@ -33,11 +31,12 @@ inline std::vector<int> cellWidths(int windowWidth) {
     return widths;
 }
 
-} // namespace GridColumns
+// Pixel widths of the header cells for a window of this width.
+inline std::vector<int> headerWidths(int windowWidth) {
+    std::vector<int> widths;
+    for (double fraction : headerFractions)
+        widths.push_back(int(windowWidth * windowShare * fraction));
+    return widths;
+}
 
-// A header cell as the table stores it: its text and its share of W.
-struct TableHeaderCell : GridHeaderCell {
-    TableHeaderCell(QString text, double widthFraction) : text(std::move(text)), widthFraction(widthFraction) {}
-    QString text;
-    double widthFraction;
-};
+} // namespace GridColumns

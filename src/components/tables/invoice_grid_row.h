@@ -1,47 +1,34 @@
 #pragma once
 
-#include "controllers/table_controller.h"
 #include "models/article_line.h"
 
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
-// One row of the invoice grid as the table stores it: the line it shows and how to build its
-// nine cells. The grid builds a row's widget only while the row is on screen (and drops it
-// when it scrolls away), so a long invoice costs the same as a short one.
-class InvoiceGridRow : public GridRow {
-public:
-    using CellsBuilder = std::function<std::vector<QWidget*>(QWidget* rowWidget)>;
+class LineCell;
 
-    InvoiceGridRow(ArticleLinePtr line, CellsBuilder buildCells)
-        : m_line(std::move(line)), m_buildCells(std::move(buildCells)) {}
-
-    const ArticleLinePtr& line() const { return m_line; }
-    // Deleted lines and delete lines are drawn grey and take no input.
-    bool isFrozen() const { return !m_line->isOrdinary(); }
-
-    // Whether the grid already follows the focus requests of this row's cells.
-    bool followedByGrid = false;
-
-    QWidget* createWidget(QWidget* parent, const std::vector<int>& columnWidths) const;
-
-private:
-    ArticleLinePtr m_line;
-    CellsBuilder m_buildCells;
-};
-
-// The widget of one row on screen: a background and the nine cells side by side.
+// One row of the invoice grid on screen: a background and the nine cells side by side. The
+// grid keeps a few of these, enough to fill its view, and gives each the line it has to show
+// as the grid scrolls; a row without a line is hidden.
 class InvoiceGridRowWidget : public QWidget {
     Q_OBJECT
 public:
-    InvoiceGridRowWidget(bool frozen, QWidget* parent);
+    explicit InvoiceGridRowWidget(QWidget* parent);
     // Lays the cells out from left to right; called once, with cells parented to this widget.
-    void setCells(std::vector<QWidget*> cells);
+    void setCells(std::vector<LineCell*> cells);
     void setColumnWidths(const std::vector<int>& widths);
-    const std::vector<QWidget*>& cells() const { return m_cells; }
+    const std::vector<QWidget*>& cells() const { return m_widgets; }
+
+    // Shows `line` (null: none), or redraws the line shown. Deleted lines and delete lines are
+    // drawn grey.
+    void showLine(const ArticleLinePtr& line);
+    const ArticleLinePtr& line() const { return m_line; }
+    // True while the keyboard focus is in one of the row's cells.
+    bool holdsFocus() const;
 
 private:
-    std::vector<QWidget*> m_cells;
+    std::vector<LineCell*> m_cells;
+    std::vector<QWidget*> m_widgets;
+    ArticleLinePtr m_line;
 };

@@ -5,9 +5,8 @@
 class ControllerRegistry;
 class ProductList;
 
-// The grid screen of the invoice entry. It follows the chosen client and the table: it gives
-// the table its nine header cells, and once a client is chosen it makes sure the grid has a
-// line to type in. The client search card above it and the side column belong to NewInvoice.
+// The grid screen of the invoice entry. It follows the chosen client and the table: once a
+// client is chosen it makes sure the grid has a line to type in. The client search card above it and the side column belong to NewInvoice.
 class MainTable : public QWidget {
     Q_OBJECT
 public:

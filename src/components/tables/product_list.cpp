@@ -4,9 +4,10 @@
 #include "components/table_cells/table_title_text.h"
 #include "components/tables/grid_columns.h"
 #include "components/tables/invoice_grid_row.h"
+#include "controllers/table_controller.h"
 #include "core/controller_registry.h"
+#include "gui/services/table_service.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -19,18 +20,14 @@
 namespace {
 
 constexpr int rowHeight = InputTableLine::cellHeight;
-// Rows built beyond each edge of the view, so that a one-row scroll finds its row ready.
+// Rows shown beyond each edge of the view, so that a one-row scroll finds its row ready.
 constexpr int extraRows = 1;
-
-bool holdsFocus(const QWidget* widget) {
-    const QWidget* focused = QApplication::focusWidget();
-    return widget && focused && (focused == widget || widget->isAncestorOf(focused));
-}
 
 } // namespace
 
 ProductList::ProductList(ControllerRegistry& registry, QWidget* parent)
     : QWidget(parent),
+      m_registry(registry),
       m_table(registry.get<TableController>()),
       m_header(new QWidget(this)),
       m_scrollArea(new QScrollArea(this)),
@@ -41,6 +38,11 @@ ProductList::ProductList(ControllerRegistry& registry, QWidget* parent)
     auto* headerLayout = new QHBoxLayout(m_header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
     headerLayout->setSpacing(0);
+    for (const QString& title : GridColumns::titles()) {
+        m_headerCells.push_back(new TableTitleText(title, 0, m_header));
+        headerLayout->addWidget(m_headerCells.back());
+    }
+    headerLayout->addStretch(1);
     layout->addWidget(m_header);
     layout->addWidget(m_scrollArea, 1);
 
@@ -50,37 +52,33 @@ ProductList::ProductList(ControllerRegistry& registry, QWidget* parent)
     m_scrollArea->viewport()->installEventFilter(this);
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &ProductList::layoutRows);
     connect(&m_table, &Observable::changed, this, &ProductList::refresh);
+    connect(&m_table, &TableController::lineInserted, this,
+            [this](int position) { followLine(m_table.lines()[position]); });
+    for (const ArticleLinePtr& line : m_table.lines())
+        followLine(line);
     refresh();
 }
 
+void ProductList::followLine(const ArticleLinePtr& line) {
+    // Frozen lines take no focus.
+    if (!line->isOrdinary())
+        return;
+    const std::weak_ptr<ArticleLine> weakLine = line;
+    const auto scrollToLine = [this, weakLine] {
+        if (const ArticleLinePtr line = weakLine.lock())
+            scrollToRow(positionOf(line));
+    };
+    for (FocusHandle* handle : line->nodes())
+        connect(handle, &FocusHandle::focusRequested, this, scrollToLine);
+}
+
 void ProductList::refresh() {
-    followNewRows();
     applyWindowSize();
-    rebuildHeaderIfChanged();
-    const int contentHeight = int(m_table.rows().size()) * rowHeight;
+    const int contentHeight = m_table.lineCount() * rowHeight;
     const int contentWidth = std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0);
     if (m_content->size() != QSize(contentWidth, contentHeight))
         m_content->resize(contentWidth, contentHeight);
     layoutRows();
-}
-
-void ProductList::followNewRows() {
-    for (const GridRowPtr& gridRow : m_table.rows()) {
-        auto* row = dynamic_cast<InvoiceGridRow*>(gridRow.get());
-        if (!row || row->followedByGrid)
-            continue;
-        row->followedByGrid = true;
-        if (row->isFrozen())
-            continue;
-        const std::weak_ptr<ArticleLine> weakLine = row->line();
-        const auto scrollToLine = [this, weakLine] {
-            if (const ArticleLinePtr line = weakLine.lock())
-                scrollToRow(line->rowIndex);
-        };
-        ArticleLine& line = *row->line();
-        for (FocusHandle* handle : line.nodes())
-            connect(handle, &FocusHandle::focusRequested, this, scrollToLine);
-    }
 }
 
 void ProductList::applyWindowSize() {
@@ -91,83 +89,85 @@ void ProductList::applyWindowSize() {
     m_windowHeight = window.height();
     setMaximumSize(int(m_windowWidth * maxWidthShare), int(m_windowHeight * maxHeightShare));
     m_columnWidths = GridColumns::cellWidths(m_windowWidth);
-    for (auto& [row, shown] : m_shown) {
-        if (shown.widget) {
-            shown.widget->setColumnWidths(m_columnWidths);
-            shown.widget->setFixedWidth(std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0));
-        }
+    const int rowWidth = std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0);
+    for (InvoiceGridRowWidget* row : m_pool) {
+        row->setColumnWidths(m_columnWidths);
+        row->setFixedWidth(rowWidth);
     }
-    m_headerShown.clear(); // the header cells are sized from the window too
+    const std::vector<int> headerWidths = GridColumns::headerWidths(m_windowWidth);
+    for (std::size_t i = 0; i < m_headerCells.size(); ++i)
+        m_headerCells[i]->setFixedWidth(headerWidths[i]);
 }
 
-void ProductList::rebuildHeaderIfChanged() {
-    const auto& cells = m_table.headerCells();
-    if (cells == m_headerShown)
-        return;
-    m_headerShown = cells;
-    while (QLayoutItem* item = m_header->layout()->takeAt(0)) {
-        // Deleted once control is back: this runs inside a resize, which may itself come from
-        // one of these cells being shown.
-        if (QWidget* cell = item->widget()) {
-            cell->hide();
-            cell->deleteLater();
-        }
-        delete item;
-    }
-    const double gridWidth = m_windowWidth * GridColumns::windowShare;
-    for (const GridHeaderCellPtr& cell : cells) {
-        const auto* headerCell = static_cast<const TableHeaderCell*>(cell.get());
-        m_header->layout()->addWidget(
-            new TableTitleText(headerCell->text, int(gridWidth * headerCell->widthFraction), m_header));
-    }
-    static_cast<QHBoxLayout*>(m_header->layout())->addStretch(1);
+int ProductList::positionOf(const ArticleLinePtr& line) const {
+    const auto& lines = m_table.lines();
+    // Lines know their position; a search is only needed while a deletion renumbers them.
+    if (line->rowIndex >= 0 && line->rowIndex < int(lines.size()) && lines[line->rowIndex] == line)
+        return line->rowIndex;
+    const auto found = std::find(lines.begin(), lines.end(), line);
+    return found == lines.end() ? -1 : int(found - lines.begin());
+}
+
+InvoiceGridRowWidget* ProductList::newRow() {
+    auto* row = new InvoiceGridRowWidget(m_content);
+    row->setCells(TableService(m_registry).createRowCells(row));
+    row->setColumnWidths(m_columnWidths);
+    row->setFixedWidth(std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0));
+    m_pool.push_back(row);
+    return row;
 }
 
 void ProductList::layoutRows() {
-    ++m_pass;
-    const auto& rows = m_table.rows();
-    const int count = int(rows.size());
+    const auto& lines = m_table.lines();
+    const int count = int(lines.size());
     const int top = m_scrollArea->verticalScrollBar()->value();
     const int first = std::max(0, top / rowHeight - extraRows);
     const int last = std::min(count - 1, (top + m_scrollArea->viewport()->height()) / rowHeight + extraRows);
-    const int width = std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0);
-    for (int i = first; i <= last; ++i) {
-        // Rows are built by TableService; anything else has nothing to show.
-        auto* row = dynamic_cast<const InvoiceGridRow*>(rows[i].get());
-        if (!row)
+
+    // Rows that already show a line in view keep it; so does the row holding the focus, in its
+    // place out of view. The others are free for the lines still to show.
+    std::vector<InvoiceGridRowWidget*> inView(std::max(0, last - first + 1), nullptr);
+    std::vector<InvoiceGridRowWidget*> free;
+    for (InvoiceGridRowWidget* row : m_pool) {
+        const int position = row->line() ? positionOf(row->line()) : -1;
+        const bool shownInView = position >= first && position <= last && !inView[position - first];
+        if (shownInView)
+            inView[position - first] = row;
+        if (shownInView || (position >= 0 && row->holdsFocus())) {
+            row->showLine(row->line()); // redrawn: the line may have changed
+            row->move(0, position * rowHeight);
             continue;
-        ShownRow& shown = m_shown[row];
-        if (!shown.widget) {
-            shown.row = rows[i];
-            shown.widget = static_cast<InvoiceGridRowWidget*>(row->createWidget(m_content, m_columnWidths));
-            shown.widget->setFixedWidth(width);
         }
-        shown.pass = m_pass;
-        shown.widget->move(0, i * rowHeight);
-        if (shown.widget->isHidden())
-            shown.widget->show();
+        free.push_back(row);
     }
-    for (auto it = m_shown.begin(); it != m_shown.end();) {
-        ShownRow& shown = it->second;
-        if (shown.pass == m_pass) {
-            ++it;
+    for (int i = first; i <= last; ++i) {
+        if (inView[i - first])
             continue;
+        InvoiceGridRowWidget* row = nullptr;
+        if (free.empty()) {
+            row = newRow();
+        } else {
+            row = free.back();
+            free.pop_back();
         }
-        // The focused row stays built, where it belongs, as long as it is in the table.
-        if (holdsFocus(shown.widget)) {
-            const auto found = std::find(rows.begin(), rows.end(), shown.row);
-            if (found != rows.end()) {
-                shown.widget->move(0, int(found - rows.begin()) * rowHeight);
-                ++it;
-                continue;
-            }
-        }
-        delete shown.widget.data();
-        it = m_shown.erase(it);
+        row->move(0, i * rowHeight);
+        row->showLine(lines[i]);
+        if (row->isHidden())
+            row->show();
+    }
+    for (InvoiceGridRowWidget* row : free) {
+        if (row->line())
+            row->showLine(nullptr);
+        if (!row->isHidden())
+            row->hide();
     }
 }
 
 void ProductList::scrollToRow(int rowIndex) {
+    // The line may be new to the grid (added without telling the table's watchers).
+    refresh();
+    if (rowIndex < 0)
+        return;
     QScrollBar* scrollBar = m_scrollArea->verticalScrollBar();
     const int top = scrollBar->value();
     const int viewHeight = m_scrollArea->viewport()->height();
@@ -176,16 +176,21 @@ void ProductList::scrollToRow(int rowIndex) {
         scrollBar->setValue(rowTop);
     else if (rowTop + rowHeight > top + viewHeight)
         scrollBar->setValue(rowTop + rowHeight - viewHeight);
-    // The row may be new to the grid (added without telling the table's watchers).
-    refresh();
 }
 
 InvoiceGridRowWidget* ProductList::rowWidget(int rowIndex) const {
-    const auto& rows = m_table.rows();
-    if (rowIndex < 0 || rowIndex >= int(rows.size()))
+    const auto& lines = m_table.lines();
+    if (rowIndex < 0 || rowIndex >= int(lines.size()))
         return nullptr;
-    const auto found = m_shown.find(rows[rowIndex].get());
-    return found == m_shown.end() ? nullptr : found->second.widget.data();
+    const auto found = std::find_if(m_pool.begin(), m_pool.end(), [&](const InvoiceGridRowWidget* row) {
+        return !row->isHidden() && row->line() == lines[rowIndex];
+    });
+    return found == m_pool.end() ? nullptr : *found;
+}
+
+int ProductList::builtRowCount() const {
+    return int(std::count_if(m_pool.begin(), m_pool.end(),
+                             [](const InvoiceGridRowWidget* row) { return !row->isHidden(); }));
 }
 
 bool ProductList::eventFilter(QObject* watched, QEvent* event) {

@@ -1,26 +1,26 @@
 #pragma once
 
-#include "controllers/table_controller.h"
+#include "models/article_line.h"
 
-#include <QPointer>
 #include <QWidget>
 
-#include <unordered_map>
 #include <vector>
 
 class ControllerRegistry;
-class InvoiceGridRow;
 class InvoiceGridRowWidget;
 class QScrollArea;
+class TableController;
+class TableTitleText;
 
-// The invoice grid: the header row pinned at the top and the rows of TableController below it,
+// The invoice grid: the header row pinned at the top and the lines of TableController below it,
 // scrolling, in a box at most 80% of the window wide and 70% of it high.
 //
-// Only the rows on screen have widgets: a row's widget is built when it scrolls into view and
-// dropped when it leaves, except the row that holds the focus. A long invoice therefore costs
-// what a short one does, whether the cashier types, confirms or adds a line. A cell asked to
-// take the focus while its row is off screen scrolls the grid to it, and the focus lands once
-// the row is built.
+// The grid builds no widget per line: it keeps a pool of row widgets, as many as its view can
+// show plus one beyond each edge, and hands each the line it must show as the grid scrolls. The
+// row holding the keyboard focus keeps its line while it is scrolled out of view. A long
+// invoice therefore costs what a short one does, whether the cashier types, confirms, adds a
+// line or scrolls. A cell asked to take the focus while its line is out of view scrolls the
+// grid to it, and the focus lands once a row shows the line.
 class ProductList : public QWidget {
     Q_OBJECT
 public:
@@ -32,9 +32,10 @@ public:
     // Brings the grid in step with the table (it also follows the table on its own).
     void refresh();
 
-    // The widget of the row at this position while it is built, null otherwise.
+    // The row showing the line at this position while one does, null otherwise.
     InvoiceGridRowWidget* rowWidget(int rowIndex) const;
-    int builtRowCount() const { return int(m_shown.size()); }
+    // How many rows show a line.
+    int builtRowCount() const;
     QWidget* header() const { return m_header; }
     QScrollArea* scrollArea() const { return m_scrollArea; }
 
@@ -45,28 +46,24 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct ShownRow {
-        GridRowPtr row; // kept so that the row outlives its widget
-        QPointer<InvoiceGridRowWidget> widget;
-        unsigned pass = 0;
-    };
-
-    // Follows the focus requests of the rows not followed yet.
-    void followNewRows();
-    void rebuildHeaderIfChanged();
+    // Scrolls to the line whenever one of its cells is asked to take the focus.
+    void followLine(const ArticleLinePtr& line);
     void applyWindowSize();
-    // Builds the rows in view, moves them into place and drops the others.
+    // Gives the rows of the pool the lines in view, moves them into place and hides the rest.
     void layoutRows();
+    InvoiceGridRowWidget* newRow();
+    // Position of the line in the table, -1 when it is not there.
+    int positionOf(const ArticleLinePtr& line) const;
     void scrollToRow(int rowIndex);
 
+    ControllerRegistry& m_registry;
     TableController& m_table;
     QWidget* m_header;
+    std::vector<TableTitleText*> m_headerCells;
     QScrollArea* m_scrollArea;
     QWidget* m_content;
-    std::vector<GridHeaderCellPtr> m_headerShown;
     std::vector<int> m_columnWidths;
     int m_windowWidth = -1;
     int m_windowHeight = -1;
-    std::unordered_map<const GridRow*, ShownRow> m_shown;
-    unsigned m_pass = 0;
+    std::vector<InvoiceGridRowWidget*> m_pool;
 };

@@ -99,7 +99,7 @@ void ClientSearch::chooseClient(const Client& client) {
     registry().get<ClientController>().selectClient(client);
     auto& focus = registry().get<FocusController>();
     focus.setClientChosen(true);
-    if (registry().get<TableController>().rows().empty())
+    if (registry().get<TableController>().lines().empty())
         TableService(registry()).addNewLine({.invoicePendingLine = std::nullopt, .notify = false});
     if (FocusHandle* firstCell = focus.firstLine())
         firstCell->requestFocus();

@@ -3,7 +3,6 @@
 #include "components/dialogs/delete_line_dialog.h"
 #include "components/table_cells/input_table_line.h"
 #include "components/table_cells/read_only_table_cell.h"
-#include "components/tables/invoice_grid_row.h"
 #include "controllers/app_controller.h"
 #include "controllers/client_controller.h"
 #include "gui/controllers/dialogs_controller.h"
@@ -34,8 +33,8 @@ QString amountText(const QString& amount) {
 QString integerText(qint64 value) { return QString::number(value); }
 
 // A quantity is a number above 0; from 9999 on it is replaced by 9999 at once.
-QString validateQuantity(TextBuffer& quantity, const QString& text) {
-    const std::optional<double> value = NumberText::tryParseNumber(text);
+QString validateQuantity(LineText& quantity) {
+    const std::optional<double> value = NumberText::tryParseNumber(quantity.text());
     if (!value || *value <= 0)
         return invalidValueText;
     if (*value >= maximumQuantity)
@@ -44,7 +43,8 @@ QString validateQuantity(TextBuffer& quantity, const QString& text) {
 }
 
 // An empty unit price is valid; a text must read as a number (decimal point, no comma).
-QString validateUnitPrice(const QString& text) {
+QString validateUnitPrice(LineText& price) {
+    const QString& text = price.text();
     if (text.isEmpty() || NumberText::tryParseNumber(text))
         return {};
     return invalidValueText;
@@ -56,14 +56,14 @@ TableService::TableService(ControllerRegistry& registry) : m_registry(registry) 
 
 ArticleLinePtr TableService::addNewLine(const NewLine& options) {
     TableController& table = m_registry.get<TableController>();
-    const int rowIndex = int(table.rows().size());
+    const int rowIndex = table.lineCount();
     const int lineId = table.nextLineId();
     // A client is always chosen when a line is added; without one the line has no rebate.
     const auto& client = m_registry.get<ClientController>().client();
     const std::optional<Rebate> rebate = client ? client->rebate : std::nullopt;
     ArticleLinePtr line = getArticleLine(rebate, options.invoicePendingLine, lineId, rowIndex);
     assignNodes(line);
-    table.addRow(createTableRow(line), line, options.notify);
+    table.addRow(line, options.notify);
     return line;
 }
 
@@ -103,105 +103,79 @@ void TableService::assignNodes(const ArticleLinePtr& line) {
     m_registry.get<FocusController>().setLineFocus(*line);
 }
 
-GridRowPtr TableService::createTableRow(const ArticleLinePtr& line) {
-    ControllerRegistry* registry = &m_registry;
-    const std::weak_ptr<ArticleLine> weakLine = line;
-    return std::make_shared<InvoiceGridRow>(line, [registry, weakLine](QWidget* row) -> std::vector<QWidget*> {
-        const ArticleLinePtr line = weakLine.lock();
-        if (!line)
-            return {};
-        TableService service(*registry);
-        return {service._articleCodeField(line, row),      service._articleNameField(line, row),
-                service._salesPackageField(line, row),     service._quantityField(line, row),
-                service._totalQuantityField(line, row),    service._unitPriceField(line, row),
-                service._unitPriceDiscountField(line, row), service._totalPriceField(line, row),
-                service._vatRateField(line, row)};
-    });
+std::vector<LineCell*> TableService::createRowCells(QWidget* row) {
+    return {_articleCodeField(row),      _articleNameField(row),      _salesPackageField(row),
+            _quantityField(row),         _totalQuantityField(row),    _unitPriceField(row),
+            _unitPriceDiscountField(row), _totalPriceField(row),       _vatRateField(row)};
 }
 
-QWidget* TableService::_articleCodeField(const ArticleLinePtr& line, QWidget* row) {
+LineCell* TableService::_articleCodeField(QWidget* row) {
     InputTableLine::Options options;
-    options.enabled = line->isOrdinary();
-    options.focus = &line->articleCodeFocus;
-    options.buffer = &line->articleCodeBuffer;
-    options.onEnter = _enterAction(line, &TableService::onArticleCodeEnter);
-    return new InputTableLine(options, row);
+    options.text = &ArticleLine::articleCodeBuffer;
+    options.focus = &ArticleLine::articleCodeFocus;
+    options.onEnter = _enterAction(&TableService::onArticleCodeEnter);
+    return new InputTableLine(std::move(options), row);
 }
 
-QWidget* TableService::_articleNameField(const ArticleLinePtr& line, QWidget* row) {
+LineCell* TableService::_articleNameField(QWidget* row) {
     InputTableLine::Options options;
-    options.enabled = line->isOrdinary();
-    options.focus = &line->articleNameFocus;
-    options.buffer = &line->articleNameBuffer;
-    options.onEnter = _enterAction(line, &TableService::onArticleNameEnter);
-    return new InputTableLine(options, row);
+    options.text = &ArticleLine::articleNameBuffer;
+    options.focus = &ArticleLine::articleNameFocus;
+    options.onEnter = _enterAction(&TableService::onArticleNameEnter);
+    return new InputTableLine(std::move(options), row);
 }
 
-QWidget* TableService::_salesPackageField(const ArticleLinePtr& line, QWidget* row) {
-    const ArticleLine* source = line.get();
+LineCell* TableService::_salesPackageField(QWidget* row) {
     return new ReadOnlyTableCell(
-        line->salesPackage, [source] { return integerText(source->salesPackage.value()); }, Qt::AlignRight, false,
+        [](const ArticleLine& line) { return integerText(line.salesPackage.value()); }, Qt::AlignRight, false, row);
+}
+
+LineCell* TableService::_quantityField(QWidget* row) {
+    InputTableLine::Options options;
+    options.alignment = Qt::AlignRight;
+    options.text = &ArticleLine::quantityBuffer;
+    options.focus = &ArticleLine::quantityFocus;
+    options.digitsOnly = true;
+    options.validate = validateQuantity;
+    options.onEnter = _enterAction(&TableService::onQuantityEnter);
+    return new InputTableLine(std::move(options), row);
+}
+
+LineCell* TableService::_totalQuantityField(QWidget* row) {
+    return new ReadOnlyTableCell(
+        [](const ArticleLine& line) { return integerText(line.totalQuantity.value()); }, Qt::AlignRight, false, row);
+}
+
+LineCell* TableService::_unitPriceField(QWidget* row) {
+    InputTableLine::Options options;
+    options.alignment = Qt::AlignRight;
+    options.text = &ArticleLine::unitPriceBuffer;
+    options.focus = &ArticleLine::unitPriceFocus;
+    options.validate = validateUnitPrice;
+    options.suffix = QStringLiteral("€");
+    options.onEnter = _enterAction(&TableService::onUnitPriceEnter);
+    return new InputTableLine(std::move(options), row);
+}
+
+LineCell* TableService::_unitPriceDiscountField(QWidget* row) {
+    return new ReadOnlyTableCell(
+        [](const ArticleLine& line) { return amountText(line.unitPriceDiscount.value()); }, Qt::AlignRight, false,
         row);
 }
 
-QWidget* TableService::_quantityField(const ArticleLinePtr& line, QWidget* row) {
-    TextBuffer* quantity = &line->quantityBuffer;
-    InputTableLine::Options options;
-    options.alignment = Qt::AlignRight;
-    options.enabled = line->isOrdinary();
-    options.focus = &line->quantityFocus;
-    options.buffer = quantity;
-    options.digitsOnly = true;
-    options.validate = [quantity](const QString& text) { return validateQuantity(*quantity, text); };
-    options.onEnter = _enterAction(line, &TableService::onQuantityEnter);
-    return new InputTableLine(options, row);
-}
-
-QWidget* TableService::_totalQuantityField(const ArticleLinePtr& line, QWidget* row) {
-    const ArticleLine* source = line.get();
+LineCell* TableService::_totalPriceField(QWidget* row) {
     return new ReadOnlyTableCell(
-        line->totalQuantity, [source] { return integerText(source->totalQuantity.value()); }, Qt::AlignRight,
-        false, row);
+        [](const ArticleLine& line) { return amountText(line.totalPrice.value()); }, Qt::AlignRight, true, row);
 }
 
-QWidget* TableService::_unitPriceField(const ArticleLinePtr& line, QWidget* row) {
-    InputTableLine::Options options;
-    options.alignment = Qt::AlignRight;
-    options.enabled = line->isOrdinary();
-    options.focus = &line->unitPriceFocus;
-    options.buffer = &line->unitPriceBuffer;
-    options.validate = validateUnitPrice;
-    options.suffix = QStringLiteral("€");
-    options.onEnter = _enterAction(line, &TableService::onUnitPriceEnter);
-    return new InputTableLine(options, row);
+LineCell* TableService::_vatRateField(QWidget* row) {
+    return new ReadOnlyTableCell([](const ArticleLine& line) { return line.vat.value().code; }, Qt::AlignRight,
+                                 false, row);
 }
 
-QWidget* TableService::_unitPriceDiscountField(const ArticleLinePtr& line, QWidget* row) {
-    const ArticleLine* source = line.get();
-    return new ReadOnlyTableCell(
-        line->unitPriceDiscount, [source] { return amountText(source->unitPriceDiscount.value()); },
-        Qt::AlignRight, false, row);
-}
-
-QWidget* TableService::_totalPriceField(const ArticleLinePtr& line, QWidget* row) {
-    const ArticleLine* source = line.get();
-    return new ReadOnlyTableCell(
-        line->totalPrice, [source] { return amountText(source->totalPrice.value()); }, Qt::AlignRight, true, row);
-}
-
-QWidget* TableService::_vatRateField(const ArticleLinePtr& line, QWidget* row) {
-    const ArticleLine* source = line.get();
-    return new ReadOnlyTableCell(
-        line->vat, [source] { return source->vat.value().code; }, Qt::AlignRight, false, row);
-}
-
-std::function<void()> TableService::_enterAction(const ArticleLinePtr& line, EnterHandler handler) {
+std::function<void(const ArticleLinePtr&)> TableService::_enterAction(EnterHandler handler) {
     ControllerRegistry* registry = &m_registry;
-    const std::weak_ptr<ArticleLine> weakLine = line;
-    return [registry, weakLine, handler] {
-        if (const ArticleLinePtr line = weakLine.lock())
-            (TableService(*registry).*handler)(line);
-    };
+    return [registry, handler](const ArticleLinePtr& line) { (TableService(*registry).*handler)(line); };
 }
 
 void TableService::onArticleCodeEnter(const ArticleLinePtr& line) {
@@ -245,7 +219,7 @@ void TableService::onUnitPriceEnter(const ArticleLinePtr& line) {
         line->unitPriceFocus.requestFocus();
         return;
     }
-    const bool lastRow = line->rowIndex == int(table.rows().size()) - 1;
+    const bool lastRow = line->rowIndex == table.lineCount() - 1;
     if (lastRow && line->articleId) {
         addNewLine();
         m_registry.get<FocusController>().nextFocus();
@@ -281,7 +255,7 @@ bool TableService::insertDeleteLineAfterLine(ArticleLinePtr line) {
     QWidget* context = m_registry.get<DialogController>().mainWindow();
     std::optional<AppError> failure;
     try {
-        table.cancelLine(line, [this](const ArticleLinePtr& added) { return createTableRow(added); });
+        table.cancelLine(line);
     } catch (const AppError& error) {
         failure = error;
     }

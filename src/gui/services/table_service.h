@@ -12,6 +12,7 @@
 
 class ControllerRegistry;
 class FocusHandle;
+class LineCell;
 class QWidget;
 
 // What TableService::addNewLine adds.
@@ -22,7 +23,7 @@ struct NewTableLine {
     bool notify = true;
 };
 
-// Builds the invoice grid's rows and cells, gives each line its keys, adds lines and carries
+// Builds the cells of the invoice grid's rows, gives each line its keys, adds lines and carries
 // out the deletion of a line. Holds no state of its own: make one whenever it is needed. The
 // controllers are reached through the registry, and dialogs open over the main window
 // (DialogController::mainWindow).
@@ -45,8 +46,9 @@ public:
     // A deleted line takes no part.
     void assignNodes(const ArticleLinePtr& line);
 
-    // The grid row of the line: its background and its nine cells, built when shown.
-    GridRowPtr createTableRow(const ArticleLinePtr& line);
+    // The nine cells of one row of the grid, parented to `row`; the row gives them the line
+    // they show.
+    std::vector<LineCell*> createRowCells(QWidget* row);
 
     // Asks for confirmation, then deletes the line. Nothing happens for an empty line. After a
     // cancel the focus goes back to `returnFocusTo` (the cell that had it).
@@ -61,15 +63,15 @@ public:
     bool insertDeleteLineAfterLine(ArticleLinePtr line);
 
     // The nine cells of a row, one builder per column, each parented to `row`.
-    QWidget* _articleCodeField(const ArticleLinePtr& line, QWidget* row);
-    QWidget* _articleNameField(const ArticleLinePtr& line, QWidget* row);
-    QWidget* _salesPackageField(const ArticleLinePtr& line, QWidget* row);
-    QWidget* _quantityField(const ArticleLinePtr& line, QWidget* row);
-    QWidget* _totalQuantityField(const ArticleLinePtr& line, QWidget* row);
-    QWidget* _unitPriceField(const ArticleLinePtr& line, QWidget* row);
-    QWidget* _unitPriceDiscountField(const ArticleLinePtr& line, QWidget* row);
-    QWidget* _totalPriceField(const ArticleLinePtr& line, QWidget* row);
-    QWidget* _vatRateField(const ArticleLinePtr& line, QWidget* row);
+    LineCell* _articleCodeField(QWidget* row);
+    LineCell* _articleNameField(QWidget* row);
+    LineCell* _salesPackageField(QWidget* row);
+    LineCell* _quantityField(QWidget* row);
+    LineCell* _totalQuantityField(QWidget* row);
+    LineCell* _unitPriceField(QWidget* row);
+    LineCell* _unitPriceDiscountField(QWidget* row);
+    LineCell* _totalPriceField(QWidget* row);
+    LineCell* _vatRateField(QWidget* row);
 
 private:
     // Enter in the article code / name cell with a text: the article search takes over here.
@@ -78,9 +80,9 @@ private:
     void _showArticleNeededDialog();
 
     using EnterHandler = void (TableService::*)(const ArticleLinePtr& line);
-    // Enter in a cell of `line`: runs `handler` on a service of its own, since the cell outlives
-    // this one, and only while the line still exists (the cell holds it weakly).
-    std::function<void()> _enterAction(const ArticleLinePtr& line, EnterHandler handler);
+    // Enter in a cell: runs `handler` for the cell's line on a service of its own, since the
+    // cell outlives this one.
+    std::function<void(const ArticleLinePtr&)> _enterAction(EnterHandler handler);
 
     void onArticleCodeEnter(const ArticleLinePtr& line);
     void onArticleNameEnter(const ArticleLinePtr& line);
