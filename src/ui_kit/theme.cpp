@@ -35,6 +35,7 @@ QString styleSheet() {
 QFrame#card {
     background: white;
     border: 1px solid #e0e0e0;
+    border-bottom: 3px solid #c8c8c8;
     border-radius: 12px;
 }
 QPushButton {
