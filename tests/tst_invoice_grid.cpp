@@ -564,22 +564,29 @@ private Q_SLOTS:
         for (int i = 0; i < 200; ++i)
             screen.line(i)->articleCodeBuffer.setText(QStringLiteral("L%1").arg(i));
         screen.table().updatePrices(); // tells the grid
-        const int rowWidgets = int(screen.grid().findChildren<InvoiceGridRowWidget*>().size());
-        QVERIFY2(rowWidgets < 30, qPrintable(QString::number(rowWidgets)));
         QScrollBar* scrollBar = screen.grid().scrollArea()->verticalScrollBar();
-        while (scrollBar->value() < scrollBar->maximum()) {
-            scrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-            for (int row = 0; row < 201; ++row) {
-                InvoiceGridRowWidget* shown = screen.grid().rowWidget(row);
-                if (!shown || row == 200)
-                    continue;
-                QCOMPARE(shown->line(), screen.line(row));
-                QCOMPARE(shown->y(), row * InputTableLine::cellHeight);
-                QCOMPARE(screen.input(row, Code)->text(), QStringLiteral("L%1").arg(row));
+        const auto rowsBuilt = [&] { return int(screen.grid().findChildren<InvoiceGridRowWidget*>().size()); };
+        const auto scrollThrough = [&] {
+            scrollBar->setValue(0);
+            while (scrollBar->value() < scrollBar->maximum()) {
+                scrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+                for (int row = 0; row < 200; ++row) {
+                    InvoiceGridRowWidget* shown = screen.grid().rowWidget(row);
+                    if (!shown)
+                        continue;
+                    QCOMPARE(shown->line(), screen.line(row));
+                    QCOMPARE(shown->y(), row * InputTableLine::cellHeight);
+                    QCOMPARE(screen.input(row, Code)->text(), QStringLiteral("L%1").arg(row));
+                }
             }
-        }
-        QVERIFY(screen.grid().rowWidget(199));
-        QCOMPARE(int(screen.grid().findChildren<InvoiceGridRowWidget*>().size()), rowWidgets);
+            QVERIFY(screen.grid().rowWidget(199));
+        };
+        scrollThrough();
+        // As many rows as the view shows, whatever the length of the invoice.
+        const int rowWidgets = rowsBuilt();
+        QVERIFY2(rowWidgets < 20, qPrintable(QString::number(rowWidgets)));
+        scrollThrough();
+        QCOMPARE(rowsBuilt(), rowWidgets);
     }
 
     // The focused row keeps its line while the grid scrolls it out of view, and still has it
