@@ -1,0 +1,71 @@
+// The program's window, started the way main() starts it, measured at its first paint:
+//   program_window ENV_FILE login        the login screen, as every run begins
+//   program_window ENV_FILE invoice N    the main window with an invoice of N scanned lines
+// The invoice is built before the window is painted for the measure, line by line through the
+// scan's own operation, with the events of each line processed. The back-office named in the
+// .env need not answer: the register is marked open and the VAT table set directly.
+
+#include "app/main_app.h"
+#include "app/program.h"
+#include "controllers/app_controller.h"
+#include "controllers/token_controller.h"
+#include "controllers/vat_controller.h"
+#include "gui/controllers/dialogs_controller.h"
+#include "core/controller_registry.h"
+#include "first_paint.h"
+#include "models/client.h"
+#include "gui/services/barcode_scan_service.h"
+#include "gui/services/client_search.h"
+
+#include <QStandardPaths>
+#include <QTest>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: program_window ENV_FILE login | invoice LINES\n");
+        return 1;
+    }
+    // The session token goes to a test location, never to the cashier's configuration.
+    QStandardPaths::setTestModeEnabled(true);
+    Program::setLocale();
+    QApplication application(argc, argv);
+    std::optional<Env> env = Program::prepare(application, QString::fromLocal8Bit(argv[1]));
+    if (!env)
+        return 1;
+    ControllerRegistry registry(std::move(*env));
+    MainApp window(registry);
+    FirstPaint firstPaint;
+    if (qstrcmp(argv[2], "login") == 0) {
+        window.installEventFilter(&firstPaint);
+        Program::showWindow(window);
+        return application.exec();
+    }
+
+    Program::showWindow(window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    registry.get<TokenController>().setToken(QStringLiteral("bench"));
+    registry.get<AppController>().setCashRegisterOpen();
+    VatController& vats = registry.get<VatController>();
+    vats.setVats({{QStringLiteral("0.00"), QStringLiteral("1")}, {QStringLiteral("5.50"), QStringLiteral("2")},
+                  {QStringLiteral("10.00"), QStringLiteral("3")}, {QStringLiteral("20.00"), QStringLiteral("4")}});
+    Client client;
+    client.id = 7;
+    client.code = QStringLiteral("C7");
+    client.name = QStringLiteral("Boulangerie Martin");
+    window.dialogs().clientSearch().chooseClient(client);
+    const int lineCount = argc > 3 ? atoi(argv[3]) : 1000;
+    for (int i = 0; i < lineCount; ++i) {
+        const Vat& vat = vats.vats()[i % 4];
+        BarcodeScanService(registry).putArticleInInvoice(
+            Article{QString::number(100 + i), QStringLiteral("Article %1").arg(i),
+                    QStringLiteral("%1.%2").arg(1 + i % 97).arg(i % 100, 2, 10, QLatin1Char('0')),
+                    QStringLiteral("A%1").arg(i), 1 + i % 12, vat});
+        QCoreApplication::processEvents();
+    }
+    window.installEventFilter(&firstPaint);
+    window.update();
+    return application.exec();
+}
