@@ -56,16 +56,12 @@ double medianCpuOf(BackOfficeFixture& backOffice, const QString& path, const QSt
     QUrlQuery parameters;
     parameters.addQueryItem(QStringLiteral("q"), query);
     const QString url = path + QStringLiteral("?") + parameters.toString(QUrl::FullyEncoded);
-    std::vector<double> times;
-    for (int i = 0; i < 25; ++i) {
-        const double start = BenchReport::threadCpuMicroseconds();
+    return BenchReport::medianCpu(25, [&] {
         const HttpAnswer answer = backOffice.get(url);
-        times.push_back(BenchReport::threadCpuMicroseconds() - start);
         if (answer.status != 200)
             qFatal("%s answered %d", qPrintable(url), answer.status);
         found = int(answer.array().size());
-    }
-    return BenchReport::median(times);
+    });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // (sending, reading the answer, the records) is.
 
 #include "app/program.h"
+#include "bench_articles.h"
 #include "bench_report.h"
 #include "components/tables/product_list.h"
 #include "controllers/focus_controller.h"
@@ -35,14 +36,6 @@ using namespace InvoiceEntryFixture;
 namespace {
 
 const QString scannedCode = QStringLiteral("3760123456789");
-
-// Article i of the invoice, at one rate after another of the VAT table.
-Article articleNumber(const std::vector<Vat>& vats, int i) {
-    const Vat& vat = vats[i % vats.size()];
-    return Article{QString::number(100 + i), QStringLiteral("Article %1").arg(i),
-                   QStringLiteral("%1.%2").arg(1 + i % 97).arg(i % 100, 2, 10, QLatin1Char('0')),
-                   QStringLiteral("A%1").arg(i), 1 + i % 12, vat};
-}
 
 // The fake back-office in a thread of its own, scripted for the opening and one scan.
 class BackOfficeThread {
@@ -83,18 +76,7 @@ struct Figures {
     bool scansRecognisedOnce = true;
 };
 
-// Median CPU time of `action` over `repeats`, `prepare` running untimed before each.
-double medianCpu(int repeats, const std::function<void()>& action, const std::function<void()>& prepare = {}) {
-    std::vector<double> times;
-    for (int i = 0; i < repeats; ++i) {
-        if (prepare)
-            prepare();
-        const double start = BenchReport::threadCpuMicroseconds();
-        action();
-        times.push_back(BenchReport::threadCpuMicroseconds() - start);
-    }
-    return BenchReport::median(times);
-}
+using BenchReport::medianCpu;
 
 class InvoiceBench {
 public:
@@ -109,18 +91,20 @@ public:
         chooseClient(*m_main);
         const double start = BenchReport::threadCpuMicroseconds();
         for (int i = 0; i < lineCount; ++i) {
-            BarcodeScanService(registry()).putArticleInInvoice(articleNumber(vats(), i));
+            BarcodeScanService(registry()).putArticleInInvoice(benchArticle(vats(), i));
             QCoreApplication::processEvents();
         }
         m_figures.build = (BenchReport::threadCpuMicroseconds() - start) / 1000;
     }
 
     Figures measure() {
+        // The scans come first: the scanner's listener collects every character typed, and the
+        // digits of the other measures would otherwise start the first scanned code.
+        measureScan();
         measureKeystroke();
         measureConfirm();
         measureAddLine();
         measureScroll();
-        measureScan();
         return m_figures;
     }
 
@@ -174,7 +158,7 @@ private:
             },
             [&] {
                 ArticleLine& last = *table().lines().back();
-                table().updateLine(last, articleNumber(vats(), int(table().lines().size())));
+                table().updateLine(last, benchArticle(vats(), int(table().lines().size())));
                 focus(last.unitPriceFocus);
             });
     }

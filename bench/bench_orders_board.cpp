@@ -2,14 +2,14 @@
 // two waiting orders and two pending invoices, so 1,000 cards. Measures building the board from
 // the server's records (cards made and sorted, grid filled, first card focused, repainted), and
 // moving the focus across it with the arrow keys (key press through the window, focus move,
-// scroll started, repaint). Prints the median of each beside its budget.
+// scroll started, repaint). Prints the median CPU time of the UI thread for each beside its budget.
 
 #include "models/board_card.h"
 #include "models/client.h"
 #include "ui_kit/theme.h"
 #include "wrappers/order_by_client.h"
 
-#include "bench_figures.h"
+#include "bench_report.h"
 
 #include <QApplication>
 #include <QTest>
@@ -20,8 +20,7 @@
 
 namespace {
 
-using BenchFigures::medianMicroseconds;
-using BenchFigures::printBudget;
+using BenchReport::medianCpu;
 
 constexpr int clientCount = 500;
 
@@ -74,7 +73,7 @@ int main(int argc, char** argv) {
 
     const std::vector<Client> answer = boardAnswer();
     std::size_t cardCount = 0;
-    const double build = medianMicroseconds(15, [&] {
+    const double build = medianCpu(15, [&] {
         auto cards = std::make_shared<const std::vector<BoardCard>>(BoardCard::adaptForGrid(answer));
         cardCount = cards->size();
         grid->setCards(std::move(cards));
@@ -85,15 +84,15 @@ int main(int argc, char** argv) {
     // Across the board and back: right along the rows, then down the rows and up again.
     const Qt::Key path[] = {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Down};
     int step = 0;
-    const double move = medianMicroseconds(600, [&] {
+    const double move = medianCpu(600, [&] {
         QTest::keyClick(window.windowHandle(), path[step++ % std::size(path)]);
         QCoreApplication::processEvents(); // the repaint belongs to the key
     });
     const int reached = grid->focusedCard();
 
     std::printf("Orders board on screen, %d clients, %zu cards (median of each)\n", clientCount, cardCount);
-    bool ok = printBudget("building the board (cards, grid, focus, repaint)", build, 50'000);
-    ok = printBudget("moving the focus with an arrow key (with its repaint)", move, 4'000) && ok;
+    bool ok = BenchReport::under("building the board (cards, grid, focus, repaint)", build / 1000, 50, "ms");
+    ok = BenchReport::under("moving the focus with an arrow key (with its repaint)", move / 1000, 4, "ms") && ok;
     std::printf("%-56s %10d\n", "card reached after the moves", reached);
     return ok ? 0 : 2;
 }

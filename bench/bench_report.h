@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 namespace BenchReport {
@@ -29,6 +30,20 @@ inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Median CPU time of the UI thread spent in `action` over `repeats`, in microseconds; `prepare`
+// runs untimed before each.
+inline double medianCpu(int repeats, const std::function<void()>& action, const std::function<void()>& prepare = {}) {
+    std::vector<double> times;
+    for (int i = 0; i < repeats; ++i) {
+        if (prepare)
+            prepare();
+        const double start = threadCpuMicroseconds();
+        action();
+        times.push_back(threadCpuMicroseconds() - start);
+    }
+    return median(times);
 }
 
 // VmRSS of this process, in kB.

@@ -12,6 +12,7 @@
 #include "controllers/vat_controller.h"
 #include "gui/controllers/dialogs_controller.h"
 #include "core/controller_registry.h"
+#include "bench_articles.h"
 #include "first_paint.h"
 #include "models/client.h"
 #include "gui/services/barcode_scan_service.h"
@@ -58,11 +59,7 @@ int main(int argc, char** argv) {
     window.dialogs().clientSearch().chooseClient(client);
     const int lineCount = argc > 3 ? atoi(argv[3]) : 1000;
     for (int i = 0; i < lineCount; ++i) {
-        const Vat& vat = vats.vats()[i % 4];
-        BarcodeScanService(registry).putArticleInInvoice(
-            Article{QString::number(100 + i), QStringLiteral("Article %1").arg(i),
-                    QStringLiteral("%1.%2").arg(1 + i % 97).arg(i % 100, 2, 10, QLatin1Char('0')),
-                    QStringLiteral("A%1").arg(i), 1 + i % 12, vat});
+        BarcodeScanService(registry).putArticleInInvoice(benchArticle(vats.vats(), i));
         QCoreApplication::processEvents();
     }
     window.installEventFilter(&firstPaint);

@@ -128,7 +128,9 @@ void InputTableLine::showLine(const ArticleLinePtr& line) {
         m_input->setFocusPolicy(m_editable ? Qt::StrongFocus : Qt::NoFocus);
         m_focusBinding->setHandle(m_editable ? &(line.get()->*m_options.focus) : nullptr);
         showText(line ? (line.get()->*m_options.text).text() : QString());
-        m_message->clear();
+        // Even an empty text set again lays the cell out anew.
+        if (!m_message->text().isEmpty())
+            m_message->clear();
         return;
     }
     if (!line || m_input->text() == (line.get()->*m_options.text).text())

@@ -10,7 +10,7 @@ class LineCell;
 
 // One row of the invoice grid on screen: a background and the nine cells side by side. The
 // grid keeps a few of these, enough to fill its view, and gives each the line it has to show
-// as the grid scrolls; a row without a line is hidden.
+// as the grid scrolls; a row without a line is parked out of sight.
 class InvoiceGridRowWidget : public QWidget {
     Q_OBJECT
 public:

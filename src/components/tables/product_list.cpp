@@ -22,6 +22,8 @@ namespace {
 constexpr int rowHeight = InputTableLine::cellHeight;
 // Rows shown beyond each edge of the view, so that a one-row scroll finds its row ready.
 constexpr int extraRows = 1;
+// Where a row without a line waits: above the content, where nothing is painted.
+constexpr int parkedRowTop = -2 * rowHeight;
 
 } // namespace
 
@@ -50,7 +52,8 @@ ProductList::ProductList(ControllerRegistry& registry, QWidget* parent)
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setWidget(m_content);
     m_scrollArea->viewport()->installEventFilter(this);
-    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &ProductList::layoutRows);
+    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { layoutRows(LinesShown::Unchanged); });
     connect(&m_table, &Observable::changed, this, &ProductList::refresh);
     connect(&m_table, &TableController::lineInserted, this,
             [this](int position) { followLine(m_table.lines()[position]); });
@@ -73,12 +76,16 @@ void ProductList::followLine(const ArticleLinePtr& line) {
 }
 
 void ProductList::refresh() {
+    resizeContent();
+    layoutRows(LinesShown::Changed);
+}
+
+void ProductList::resizeContent() {
     applyWindowSize();
     const int contentHeight = m_table.lineCount() * rowHeight;
     const int contentWidth = std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0);
     if (m_content->size() != QSize(contentWidth, contentHeight))
         m_content->resize(contentWidth, contentHeight);
-    layoutRows();
 }
 
 void ProductList::applyWindowSize() {
@@ -114,10 +121,11 @@ InvoiceGridRowWidget* ProductList::newRow() {
     row->setColumnWidths(m_columnWidths);
     row->setFixedWidth(std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0));
     m_pool.push_back(row);
+    row->show();
     return row;
 }
 
-void ProductList::layoutRows() {
+void ProductList::layoutRows(LinesShown linesShown) {
     const auto& lines = m_table.lines();
     const int count = int(lines.size());
     const int top = m_scrollArea->verticalScrollBar()->value();
@@ -134,7 +142,8 @@ void ProductList::layoutRows() {
         if (shownInView)
             inView[position - first] = row;
         if (shownInView || (position >= 0 && row->holdsFocus())) {
-            row->showLine(row->line()); // redrawn: the line may have changed
+            if (linesShown == LinesShown::Changed)
+                row->showLine(row->line());
             row->move(0, position * rowHeight);
             continue;
         }
@@ -152,50 +161,49 @@ void ProductList::layoutRows() {
         }
         row->move(0, i * rowHeight);
         row->showLine(lines[i]);
-        if (row->isHidden())
-            row->show();
     }
+    // Rows left without a line are parked above the content, out of sight, rather than hidden:
+    // showing a row again would lay out and show its nine cells each time the grid scrolls.
     for (InvoiceGridRowWidget* row : free) {
-        if (row->line())
-            row->showLine(nullptr);
-        if (!row->isHidden())
-            row->hide();
+        if (!row->line())
+            continue;
+        row->showLine(nullptr);
+        row->move(0, parkedRowTop);
     }
 }
 
 void ProductList::scrollToRow(int rowIndex) {
     // The line may be new to the grid (added without telling the table's watchers).
-    refresh();
-    if (rowIndex < 0)
-        return;
+    resizeContent();
     QScrollBar* scrollBar = m_scrollArea->verticalScrollBar();
     const int top = scrollBar->value();
     const int viewHeight = m_scrollArea->viewport()->height();
     const int rowTop = rowIndex * rowHeight;
-    if (rowTop < top)
+    if (rowIndex >= 0 && rowTop < top)
         scrollBar->setValue(rowTop);
-    else if (rowTop + rowHeight > top + viewHeight)
+    else if (rowIndex >= 0 && rowTop + rowHeight > top + viewHeight)
         scrollBar->setValue(rowTop + rowHeight - viewHeight);
+    // A scroll has laid the rows out already (the scroll bar's signal).
+    if (scrollBar->value() == top)
+        layoutRows(LinesShown::Changed);
 }
 
 InvoiceGridRowWidget* ProductList::rowWidget(int rowIndex) const {
     const auto& lines = m_table.lines();
     if (rowIndex < 0 || rowIndex >= int(lines.size()))
         return nullptr;
-    const auto found = std::find_if(m_pool.begin(), m_pool.end(), [&](const InvoiceGridRowWidget* row) {
-        return !row->isHidden() && row->line() == lines[rowIndex];
-    });
+    const auto found = std::find_if(m_pool.begin(), m_pool.end(),
+                                    [&](const InvoiceGridRowWidget* row) { return row->line() == lines[rowIndex]; });
     return found == m_pool.end() ? nullptr : *found;
 }
 
 int ProductList::builtRowCount() const {
-    return int(std::count_if(m_pool.begin(), m_pool.end(),
-                             [](const InvoiceGridRowWidget* row) { return !row->isHidden(); }));
+    return int(std::count_if(m_pool.begin(), m_pool.end(), [](const InvoiceGridRowWidget* row) { return row->line() != nullptr; }));
 }
 
 bool ProductList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_scrollArea->viewport() && event->type() == QEvent::Resize)
-        layoutRows();
+        layoutRows(LinesShown::Unchanged);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -49,8 +49,13 @@ private:
     // Scrolls to the line whenever one of its cells is asked to take the focus.
     void followLine(const ArticleLinePtr& line);
     void applyWindowSize();
-    // Gives the rows of the pool the lines in view, moves them into place and hides the rest.
-    void layoutRows();
+    // The content takes the height of every line, the width of the columns.
+    void resizeContent();
+    // Whether the lines the rows already show may have changed since they were drawn (the table
+    // changed) or not (the grid scrolled or was resized).
+    enum class LinesShown { Changed, Unchanged };
+    // Gives the rows of the pool the lines in view, moves them into place and parks the rest.
+    void layoutRows(LinesShown linesShown);
     InvoiceGridRowWidget* newRow();
     // Position of the line in the table, -1 when it is not there.
     int positionOf(const ArticleLinePtr& line) const;
