@@ -1,9 +1,12 @@
 // The invoice screen on the window sizes cash desks have: with a client and three lines, every
 // text of the side column, of the action bar and of the header is inside the window and whole
-// (or cut with an ellipsis, the whole text in its tooltip).
+// (or cut with an ellipsis, the whole text in its tooltip), and the grid stays beside the side
+// column, its inputs showing their whole text.
 
 #include "components/buttons/action_button.h"
 #include "components/cards/unpaid_invoice_card.h"
+#include "components/tables/invoice_grid_row.h"
+#include "components/tables/product_list.h"
 #include "controllers/client_controller.h"
 #include "controllers/table_controller.h"
 #include "gui/services/table_service.h"
@@ -27,6 +30,8 @@
 using namespace InvoiceEntryFixture;
 
 namespace {
+
+constexpr std::size_t designationColumn = 1;
 
 // The part of `widget` that its window shows: its rectangle cut by every ancestor's, in the
 // window's coordinates.
@@ -167,16 +172,20 @@ private Q_SLOTS:
     void everyTextIsWhole_data() {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("unpaidCount");
-        QTest::newRow("1024 x 700") << QSize(1024, 700) << 2;
-        QTest::newRow("1024 x 700, one unpaid invoice") << QSize(1024, 700) << 1;
-        QTest::newRow("1280 x 800") << QSize(1280, 800) << 2;
-        QTest::newRow("1366 x 768") << QSize(1366, 768) << 2;
-        QTest::newRow("1366 x 768, one unpaid invoice") << QSize(1366, 768) << 1;
-        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 2;
+        // Below 1366 pixels the grid's shares of the width leave a price column too narrow for
+        // four digits and cents.
+        QTest::addColumn<bool>("pricesWhole");
+        QTest::newRow("1024 x 700") << QSize(1024, 700) << 2 << false;
+        QTest::newRow("1024 x 700, one unpaid invoice") << QSize(1024, 700) << 1 << false;
+        QTest::newRow("1280 x 800") << QSize(1280, 800) << 2 << false;
+        QTest::newRow("1366 x 768") << QSize(1366, 768) << 2 << true;
+        QTest::newRow("1366 x 768, one unpaid invoice") << QSize(1366, 768) << 1 << true;
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 2 << true;
     }
     void everyTextIsWhole() {
         QFETCH(QSize, size);
         QFETCH(int, unpaidCount);
+        QFETCH(bool, pricesWhole);
         fillInvoice(unpaidCount);
         resizeAndSettle(size);
 
@@ -198,6 +207,27 @@ private Q_SLOTS:
                                  [&title](const QLabel* label) { return label->text() == title && wholeInWindow(*label); }),
                      qPrintable(title));
         }
+
+        // The grid's columns end before the side column begins, and on a wide enough window the
+        // lines show their codes, quantities and prices whole (a price of 1234.56 among them; a
+        // long designation may show its start only).
+        const auto* grid = m_main->window.findChild<ProductList*>();
+        const int sideLeft = side.mapTo(&m_main->window, QPoint(0, 0)).x();
+        const auto rightEdge = [this](const QWidget& widget) { return widget.mapTo(&m_main->window, QPoint(widget.width(), 0)).x(); };
+        for (const QLabel* title : grid->header()->findChildren<QLabel*>())
+            QVERIFY2(wholeInWindow(*title) && rightEdge(*title) <= sideLeft, qPrintable(title->text()));
+        int rowsShown = 0;
+        for (; const InvoiceGridRowWidget* row = grid->rowWidget(rowsShown); ++rowsShown) {
+            QVERIFY(wholeInWindow(*row) && rightEdge(*row) <= sideLeft);
+            for (std::size_t column = 0; column < row->cells().size(); ++column) {
+                const auto* input = row->cells()[column]->findChild<QLineEdit*>();
+                if (!pricesWhole || column == designationColumn || !input)
+                    continue;
+                QVERIFY2(input->fontMetrics().horizontalAdvance(input->text()) <= textRoom(*input),
+                         qPrintable(QStringLiteral("%1 in %2 px").arg(input->text()).arg(input->width())));
+            }
+        }
+        QCOMPARE(rowsShown, 4);
 
         const QList<ActionButton*>& buttons = qobject_cast<ActionList*>(&child("actionList"))->buttons();
         QCOMPARE(buttons.size(), 5);

@@ -61,6 +61,12 @@ QLineEdit {
 QLineEdit:focus {
     border: 2px solid %1;
 }
+QLineEdit#gridInput {
+    padding: 4px 3px;
+}
+QLabel#gridInputMessage {
+    color: %5;
+}
 QProgressBar {
     background: #ffe0b2;
     border: none;
@@ -154,7 +160,7 @@ QScrollBar::add-page, QScrollBar::sub-page {
     background: transparent;
 }
 )")
-        .arg(primary().name(), onPrimary().name(), accent().name(), success().name());
+        .arg(primary().name(), onPrimary().name(), accent().name(), success().name(), error().name());
 }
 
 } // namespace

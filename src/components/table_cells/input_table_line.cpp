@@ -2,7 +2,6 @@
 
 #include "core/focus_handle.h"
 #include "ui_kit/bindings.h"
-#include "ui_kit/theme.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -103,7 +102,9 @@ InputTableLine::InputTableLine(Options options, QWidget* parent)
     QFont small = m_message->font();
     small.setPixelSize(11);
     m_message->setFont(small);
-    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::error().name()));
+    // Dense cells: the grid's inputs and messages have their own rules in the program's style sheet.
+    m_input->setObjectName(QStringLiteral("gridInput"));
+    m_message->setObjectName(QStringLiteral("gridInputMessage"));
     column->addWidget(m_message);
 
     m_focusBinding = new FocusBinding(*m_input, nullptr);

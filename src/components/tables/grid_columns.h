@@ -2,18 +2,28 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
-// The nine columns of the invoice grid. Widths are fractions of W, 80% of the window width;
-// the header cells are a little wider than the grid's last column.
+// The nine columns of the invoice grid. Widths are fractions of W, 80% of the window width (or
+// less, when the grid is given less); the header cells are a little wider than the grid's last
+// column.
 namespace GridColumns {
 
 inline constexpr int count = 9;
 inline constexpr double windowShare = 0.8;
 inline constexpr std::array<double, count> headerFractions{0.1, 0.3, 0.06, 0.1, 0.08, 0.1, 0.1, 0.1, 0.04};
 inline constexpr std::array<double, count> cellFractions{0.1, 0.3, 0.06, 0.1, 0.08, 0.1, 0.1, 0.1, 0.03};
+
+// The header row's share of W, its widest part.
+inline constexpr double headerShare = [] {
+    double share = 0;
+    for (double fraction : headerFractions)
+        share += fraction;
+    return share;
+}();
 
 inline const std::array<QString, count>& titles() {
     static const std::array<QString, count> texts{
@@ -23,19 +33,26 @@ inline const std::array<QString, count>& titles() {
     return texts;
 }
 
-// Pixel widths of the grid's cells for a window of this width.
-inline std::vector<int> cellWidths(int windowWidth) {
+// W for a window of this width and a grid given `gridWidth` pixels: 80% of the window, unless
+// the header row would then be wider than the grid (a narrow window, where the side column keeps
+// its minimum width): the columns then share what the grid has.
+inline double baseWidth(int windowWidth, int gridWidth) {
+    return std::min(windowWidth * windowShare, gridWidth / headerShare);
+}
+
+// Pixel widths of the grid's cells for this W.
+inline std::vector<int> cellWidths(double base) {
     std::vector<int> widths;
     for (double fraction : cellFractions)
-        widths.push_back(int(std::floor(windowWidth * windowShare * fraction)));
+        widths.push_back(int(std::floor(base * fraction)));
     return widths;
 }
 
-// Pixel widths of the header cells for a window of this width.
-inline std::vector<int> headerWidths(int windowWidth) {
+// Pixel widths of the header cells for this W.
+inline std::vector<int> headerWidths(double base) {
     std::vector<int> widths;
     for (double fraction : headerFractions)
-        widths.push_back(int(windowWidth * windowShare * fraction));
+        widths.push_back(int(base * fraction));
     return widths;
 }
 

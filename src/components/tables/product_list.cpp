@@ -45,6 +45,8 @@ ProductList::ProductList(ControllerRegistry& registry, QWidget* parent)
         headerLayout->addWidget(m_headerCells.back());
     }
     headerLayout->addStretch(1);
+    // The header's cells follow the grid's width; they must not hold the grid wider.
+    m_header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_header);
     layout->addWidget(m_scrollArea, 1);
 
@@ -81,27 +83,30 @@ void ProductList::refresh() {
 }
 
 void ProductList::resizeContent() {
-    applyWindowSize();
+    applySize();
     const int contentHeight = m_table.lineCount() * rowHeight;
     const int contentWidth = std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0);
     if (m_content->size() != QSize(contentWidth, contentHeight))
         m_content->resize(contentWidth, contentHeight);
 }
 
-void ProductList::applyWindowSize() {
+void ProductList::applySize() {
     const QSize window = this->window()->size();
-    if (window.width() == m_windowWidth && window.height() == m_windowHeight)
+    if (window != m_windowSize) {
+        m_windowSize = window;
+        setMaximumSize(int(window.width() * maxWidthShare), int(window.height() * maxHeightShare));
+    }
+    const double base = GridColumns::baseWidth(window.width(), width());
+    if (base == m_baseWidth)
         return;
-    m_windowWidth = window.width();
-    m_windowHeight = window.height();
-    setMaximumSize(int(m_windowWidth * maxWidthShare), int(m_windowHeight * maxHeightShare));
-    m_columnWidths = GridColumns::cellWidths(m_windowWidth);
+    m_baseWidth = base;
+    m_columnWidths = GridColumns::cellWidths(base);
     const int rowWidth = std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0);
     for (InvoiceGridRowWidget* row : m_pool) {
         row->setColumnWidths(m_columnWidths);
         row->setFixedWidth(rowWidth);
     }
-    const std::vector<int> headerWidths = GridColumns::headerWidths(m_windowWidth);
+    const std::vector<int> headerWidths = GridColumns::headerWidths(base);
     for (std::size_t i = 0; i < m_headerCells.size(); ++i)
         m_headerCells[i]->setFixedWidth(headerWidths[i]);
 }

@@ -41,14 +41,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The column widths follow the window's width.
+    // The column widths follow the window's width and the grid's own.
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     // Scrolls to the line whenever one of its cells is asked to take the focus.
     void followLine(const ArticleLinePtr& line);
-    void applyWindowSize();
+    // The grid's box and its columns' widths for the window's size and the grid's own width.
+    void applySize();
     // The content takes the height of every line, the width of the columns.
     void resizeContent();
     // Whether the lines the rows already show may have changed since they were drawn (the table
@@ -68,7 +69,7 @@ private:
     QScrollArea* m_scrollArea;
     QWidget* m_content;
     std::vector<int> m_columnWidths;
-    int m_windowWidth = -1;
-    int m_windowHeight = -1;
+    QSize m_windowSize;
+    double m_baseWidth = -1;
     std::vector<InvoiceGridRowWidget*> m_pool;
 };
