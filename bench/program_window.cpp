@@ -38,8 +38,9 @@ int main(int argc, char** argv) {
     ControllerRegistry registry(std::move(*env));
     MainApp window(registry);
     FirstPaint firstPaint;
+    // The first paint of any of its widgets: the window's own background may be wholly covered.
     if (qstrcmp(argv[2], "login") == 0) {
-        window.installEventFilter(&firstPaint);
+        application.installEventFilter(&firstPaint);
         Program::showWindow(window);
         return application.exec();
     }
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
         BarcodeScanService(registry).putArticleInInvoice(benchArticle(vats.vats(), i));
         QCoreApplication::processEvents();
     }
-    window.installEventFilter(&firstPaint);
+    application.installEventFilter(&firstPaint);
     window.update();
     return application.exec();
 }

@@ -35,9 +35,13 @@ QList<QJsonObject> ClientRepository::load(const QString &condition, const QVaria
             + condition + QStringLiteral(" ORDER BY c.code") + tail,
         values);
     QList<QJsonObject> clients;
+    QList<qint64> ids;
+    QList<QVariant> rebateIds;
     while (rows.next()) {
         const qint64 id = rows.value(0).toLongLong();
-        QJsonObject client{
+        ids.append(id);
+        rebateIds.append(rows.value(11));
+        clients.append(QJsonObject{
             {"id", id},
             {"code", rows.value(1).toString()},
             {"name", rows.value(2).toString()},
@@ -50,31 +54,45 @@ QList<QJsonObject> ClientRepository::load(const QString &condition, const QVaria
             {"last_invoice_date", frenchDateOrNull(rows.value(12))},
             {"last_payment_date", frenchDateOrNull(rows.value(13))},
             {"balance", rows.value(9).toString()},
-            {"stores", storesOf(id)},
             {"allowed_credit", rows.value(10).toInt()},
-        };
-        if (!rows.value(11).isNull()) {
-            if (const auto rebate = rebateJson(rows.value(11).toLongLong())) {
-                client.insert("rebate_id", rows.value(11).toLongLong());
-                client.insert("discount_rate", rebate->value("amount"));
-                client.insert("rebate", *rebate);
-            }
+        });
+    }
+    // The stores of every client found in one query, each rebate read once: a search lists up to
+    // a hundred clients, and a few rebates between them.
+    const QHash<qint64, QJsonArray> stores = storesOf(ids);
+    QHash<qint64, std::optional<QJsonObject>> rebates;
+    for (qsizetype i = 0; i < clients.size(); ++i) {
+        QJsonObject &client = clients[i];
+        client.insert("stores", stores.value(ids[i]));
+        if (rebateIds[i].isNull())
+            continue;
+        const qint64 rebateId = rebateIds[i].toLongLong();
+        if (!rebates.contains(rebateId))
+            rebates.insert(rebateId, rebateJson(rebateId));
+        if (const std::optional<QJsonObject> &rebate = rebates[rebateId]) {
+            client.insert("rebate_id", rebateId);
+            client.insert("discount_rate", rebate->value("amount"));
+            client.insert("rebate", *rebate);
         }
-        clients.append(client);
     }
     return clients;
 }
 
-QJsonArray ClientRepository::storesOf(qint64 clientId) const
+QHash<qint64, QJsonArray> ClientRepository::storesOf(const QList<qint64> &clientIds) const
 {
+    QHash<qint64, QJsonArray> stores;
+    if (clientIds.isEmpty())
+        return stores;
+    QStringList placeholders(clientIds.size(), QStringLiteral("?"));
     QSqlQuery rows = m_database.run(
         QStringLiteral("SELECT s.id, s.code, s.name, s.city, s.address, s.zip_code, s.phone, s.email,"
-                       " s.siret, c.code FROM stores s JOIN clients c ON c.id = s.client_id"
-                       " WHERE s.client_id = ? ORDER BY s.code"),
-        {clientId});
-    QJsonArray stores;
+                       " s.siret, c.code, s.client_id FROM stores s JOIN clients c ON c.id = s.client_id"
+                       " WHERE s.client_id IN (%1) ORDER BY s.code")
+            .arg(placeholders.join(QLatin1Char(','))),
+        QVariantList(clientIds.cbegin(), clientIds.cend()));
     while (rows.next()) {
-        stores.append(QJsonObject{
+        const qint64 clientId = rows.value(10).toLongLong();
+        stores[clientId].append(QJsonObject{
             {"id", rows.value(0).toLongLong()},
             {"client_id", clientId},
             {"client_code", rows.value(9).toString()},

@@ -2,6 +2,7 @@
 
 #include "pricing.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -63,7 +64,8 @@ public:
 private:
     // The clients meeting `condition`, by code; `tail` follows the ordering (a LIMIT).
     QList<QJsonObject> load(const QString &condition, const QVariantList &values, const QString &tail = {}) const;
-    QJsonArray storesOf(qint64 clientId) const;
+    // The stores of each of these clients, by client id (a client without stores is absent).
+    QHash<qint64, QJsonArray> storesOf(const QList<qint64> &clientIds) const;
     std::optional<QJsonObject> rebateJson(qint64 rebateId) const;
 
     const Database &m_database;

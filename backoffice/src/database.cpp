@@ -90,6 +90,9 @@ const QStringList schema = {
                    " amount INTEGER NOT NULL, vat_id INTEGER NOT NULL, vat_code TEXT NOT NULL,"
                    " vat_rate TEXT NOT NULL, vat_amount INTEGER NOT NULL)"),
     QStringLiteral("CREATE INDEX payments_by_client ON payments (client_id)"),
+    // Searches look a typed code up first, whatever its case.
+    QStringLiteral("CREATE INDEX articles_by_code ON articles (code COLLATE NOCASE)"),
+    QStringLiteral("CREATE INDEX clients_by_code ON clients (code COLLATE NOCASE)"),
 };
 
 QAtomicInteger<int> connectionCounter;
@@ -166,9 +169,12 @@ void Database::recreateSchema() const
 
 bool Database::hasSchema() const
 {
-    // A file written before the search texts were stored is loaded again.
+    // A file written before the search texts were stored, or before the codes were indexed, is
+    // loaded again.
     return scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'users'"))
                .toInt() == 1
            && scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('articles') WHERE name = 'search_text'"))
+                      .toInt() == 1
+           && scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'clients_by_code'"))
                       .toInt() == 1;
 }

@@ -73,7 +73,8 @@ void FocusController::nextFocus() {
         m_clientCodeFocus.requestFocus();
         return;
     }
-    for (int i = 0; i < int(m_entries.size()); ++i) {
+    // From the end: the cashier types at the end of the invoice, where this finds the focus at once.
+    for (int i = int(m_entries.size()) - 1; i >= 0; --i) {
         const auto& handles = m_entries[i].handles;
         for (std::size_t j = 0; j < handles.size(); ++j) {
             if (!handles[j] || !handles[j]->hasFocus())

@@ -63,6 +63,7 @@ QLineEdit:focus {
 }
 QLineEdit#gridInput {
     padding: 4px 3px;
+    border-radius: 0;
 }
 QLabel#gridInputMessage {
     color: %5;

@@ -52,6 +52,8 @@ ProductList::ProductList(ControllerRegistry& registry, QWidget* parent)
 
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The content grows by a row with each line added; what it already showed stays valid.
+    m_content->setAttribute(Qt::WA_StaticContents);
     m_scrollArea->setWidget(m_content);
     m_scrollArea->viewport()->installEventFilter(this);
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
