@@ -6,10 +6,9 @@
 #include <QThreadPool>
 #include <QUuid>
 
-#include <curl/curl.h>
+#include "services/curl_library.h"
 
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -29,7 +28,7 @@ QByteArray headerValue(const QString& text) {
     return "=?UTF-8?B?" + flat.toUtf8().toBase64() + "?=";
 }
 
-QString reasonFor(CURLcode code, const char* details, long smtpCode) {
+QString reasonFor(const CurlLibrary& curl, CURLcode code, const char* details, long smtpCode) {
     const QString detail = QString::fromUtf8(details);
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -55,18 +54,14 @@ QString reasonFor(CURLcode code, const char* details, long smtpCode) {
         return QStringLiteral("expéditeur refusé par le serveur de messagerie (code %1)").arg(smtpCode);
     if (smtpCode >= 400)
         return QStringLiteral("message refusé par le serveur de messagerie (code %1)").arg(smtpCode);
-    return QStringLiteral("erreur de messagerie (%1)").arg(detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail);
-}
-
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return QStringLiteral("erreur de messagerie (%1)").arg(detail.isEmpty() ? QString::fromUtf8(curl.easy_strerror(code)) : detail);
 }
 
 struct CurlCleanup {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-    void operator()(curl_mime* mime) const { curl_mime_free(mime); }
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    const CurlLibrary* curl;
+    void operator()(CURL* handle) const { curl->easy_cleanup(handle); }
+    void operator()(curl_mime* mime) const { curl->mime_free(mime); }
+    void operator()(curl_slist* list) const { curl->slist_free_all(list); }
 };
 
 } // namespace
@@ -74,31 +69,36 @@ struct CurlCleanup {
 namespace SmtpMailer {
 
 QString sendNow(const SmtpSettings& settings, const MailMessage& message) {
-    initialiseCurlOnce();
-    std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
+    QString problem;
+    const CurlLibrary* library = CurlLibrary::load(&problem);
+    if (!library)
+        return QStringLiteral("messagerie indisponible (%1)").arg(problem);
+    const CurlLibrary& lib = *library;
+    const CurlCleanup cleanup{library};
+    std::unique_ptr<CURL, CurlCleanup> curl(lib.easy_init(), cleanup);
     if (!curl)
         return QStringLiteral("messagerie indisponible");
     char error[CURL_ERROR_SIZE] = {};
     CURL* handle = curl.get();
     const QByteArray url = settings.url.toEncoded();
-    curl_easy_setopt(handle, CURLOPT_URL, url.constData());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, totalTimeoutSeconds);
-    curl_easy_setopt(handle, CURLOPT_USE_SSL, settings.requiresTls() ? long(CURLUSESSL_ALL) : long(CURLUSESSL_TRY));
+    lib.easy_setopt(handle, CURLOPT_URL, url.constData());
+    lib.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    lib.easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+    lib.easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    lib.easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds);
+    lib.easy_setopt(handle, CURLOPT_TIMEOUT, totalTimeoutSeconds);
+    lib.easy_setopt(handle, CURLOPT_USE_SSL, settings.requiresTls() ? long(CURLUSESSL_ALL) : long(CURLUSESSL_TRY));
     const QByteArray user = settings.user.toUtf8();
     const QByteArray password = settings.password.toUtf8();
     if (!user.isEmpty()) {
-        curl_easy_setopt(handle, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(handle, CURLOPT_PASSWORD, password.constData());
+        lib.easy_setopt(handle, CURLOPT_USERNAME, user.constData());
+        lib.easy_setopt(handle, CURLOPT_PASSWORD, password.constData());
     }
     const QByteArray from = "<" + settings.from.toUtf8() + ">";
-    curl_easy_setopt(handle, CURLOPT_MAIL_FROM, from.constData());
+    lib.easy_setopt(handle, CURLOPT_MAIL_FROM, from.constData());
     const QByteArray to = "<" + message.to.toUtf8() + ">";
-    std::unique_ptr<curl_slist, CurlCleanup> recipients(curl_slist_append(nullptr, to.constData()));
-    curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
+    std::unique_ptr<curl_slist, CurlCleanup> recipients(lib.slist_append(nullptr, to.constData()), cleanup);
+    lib.easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
 
     const QList<QByteArray> headerLines{
         "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1(),
@@ -109,35 +109,34 @@ QString sendNow(const SmtpSettings& settings, const MailMessage& message) {
         "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@" +
             settings.from.section(QLatin1Char('@'), -1).toLatin1() + ">",
     };
-    std::unique_ptr<curl_slist, CurlCleanup> headers;
+    std::unique_ptr<curl_slist, CurlCleanup> headers(nullptr, cleanup);
     for (const QByteArray& line : headerLines)
-        headers.reset(curl_slist_append(headers.release(), line.constData()));
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+        headers.reset(lib.slist_append(headers.release(), line.constData()));
+    lib.easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
 
-    std::unique_ptr<curl_mime, CurlCleanup> mime(curl_mime_init(handle));
+    std::unique_ptr<curl_mime, CurlCleanup> mime(lib.mime_init(handle), cleanup);
     const QByteArray text = message.text.toUtf8();
-    curl_mimepart* body = curl_mime_addpart(mime.get());
-    curl_mime_data(body, text.constData(), size_t(text.size()));
-    curl_mime_type(body, "text/plain; charset=UTF-8");
-    curl_mime_encoder(body, "quoted-printable");
-    curl_mimepart* attachment = curl_mime_addpart(mime.get());
-    curl_mime_data(attachment, message.attachment.constData(), size_t(message.attachment.size()));
-    curl_mime_type(attachment, message.attachmentType.constData());
+    curl_mimepart* body = lib.mime_addpart(mime.get());
+    lib.mime_data(body, text.constData(), size_t(text.size()));
+    lib.mime_type(body, "text/plain; charset=UTF-8");
+    lib.mime_encoder(body, "quoted-printable");
+    curl_mimepart* attachment = lib.mime_addpart(mime.get());
+    lib.mime_data(attachment, message.attachment.constData(), size_t(message.attachment.size()));
+    lib.mime_type(attachment, message.attachmentType.constData());
     const QByteArray fileName = headerValue(message.attachmentName);
-    curl_mime_filename(attachment, fileName.constData());
-    curl_mime_encoder(attachment, "base64");
-    curl_easy_setopt(handle, CURLOPT_MIMEPOST, mime.get());
+    lib.mime_filename(attachment, fileName.constData());
+    lib.mime_encoder(attachment, "base64");
+    lib.easy_setopt(handle, CURLOPT_MIMEPOST, mime.get());
 
-    const CURLcode code = curl_easy_perform(handle);
+    const CURLcode code = lib.easy_perform(handle);
     if (code == CURLE_OK)
         return {};
     long smtpCode = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &smtpCode);
-    return reasonFor(code, error, smtpCode);
+    lib.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &smtpCode);
+    return reasonFor(lib, code, error, smtpCode);
 }
 
 void send(QObject* context, const SmtpSettings& settings, MailMessage message, Sent onSent, Failed onFailed) {
-    initialiseCurlOnce();
     QPointer<QObject> guard(context);
     QThreadPool::globalInstance()->start([guard, settings, message = std::move(message), onSent = std::move(onSent),
                                           onFailed = std::move(onFailed)]() mutable {
