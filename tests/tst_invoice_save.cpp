@@ -24,6 +24,7 @@
 #include "wrappers/action_list.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include <QTest>
