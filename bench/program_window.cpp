@@ -19,7 +19,7 @@
 #include "gui/services/client_search.h"
 
 #include <QStandardPaths>
-#include <QTest>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -46,8 +46,9 @@ int main(int argc, char** argv) {
     }
 
     Program::showWindow(window);
-    if (!QTest::qWaitForWindowExposed(&window))
-        return 1;
+    // Waited for without Qt Test, which the program does not load.
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     registry.get<TokenController>().setToken(QStringLiteral("bench"));
     registry.get<AppController>().setCashRegisterOpen();
     VatController& vats = registry.get<VatController>();

@@ -21,8 +21,6 @@
 #include <QApplication>
 #include <QGraphicsEffect>
 #include <QLabel>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -272,8 +270,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(openDialog<PdfDialog>(), 10000);
         PdfDialog* viewer = openDialog<PdfDialog>();
         QVERIFY(!openDialog<UnpaidInvoicesDialog>());
-        QTRY_COMPARE_WITH_TIMEOUT(viewer->document()->status(), QPdfDocument::Status::Ready, 10000);
-        QCOMPARE(viewer->document()->pageCount(), 2);
+        QVERIFY(viewer->pages());
+        QTRY_COMPARE_WITH_TIMEOUT(viewer->pages()->status(), PdfPages::Status::Ready, 10000);
+        QCOMPARE(viewer->pages()->pageCount(), 2);
         QVERIFY(!m_main->registry.get<AppController>().loading());
         viewer->backButton()->click();
         QTRY_VERIFY(openDialog<UnpaidInvoicesDialog>());
@@ -326,17 +325,18 @@ private Q_SLOTS:
         card().findChild<QPushButton*>(QStringLiteral("pdfButton"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(openDialog<PdfDialog>(), 10000);
         PdfDialog* viewer = openDialog<PdfDialog>();
-        QTRY_COMPARE_WITH_TIMEOUT(viewer->document()->status(), QPdfDocument::Status::Ready, 10000);
+        QVERIFY(viewer->pages());
+        QTRY_COMPARE_WITH_TIMEOUT(viewer->pages()->status(), PdfPages::Status::Ready, 10000);
         QTRY_VERIFY(viewer->isActiveWindow());
-        QCOMPARE(viewer->view()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+        QVERIFY(viewer->pages()->fitsToWidth());
         QTest::keyClick(viewer->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
-        QCOMPARE(viewer->view()->zoomMode(), QPdfView::ZoomMode::Custom);
-        QCOMPARE(viewer->view()->zoomFactor(), 1.25);
+        QVERIFY(!viewer->pages()->fitsToWidth());
+        QCOMPARE(viewer->pages()->zoomFactor(), 1.25);
         QTest::keyClick(viewer->windowHandle(), Qt::Key_Minus, Qt::ControlModifier);
         QTest::keyClick(viewer->windowHandle(), Qt::Key_Minus, Qt::ControlModifier);
-        QCOMPARE(viewer->view()->zoomFactor(), 0.8);
+        QCOMPARE(viewer->pages()->zoomFactor(), 0.8);
         QTest::keyClick(viewer->windowHandle(), Qt::Key_0, Qt::ControlModifier);
-        QCOMPARE(viewer->view()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+        QVERIFY(viewer->pages()->fitsToWidth());
     }
 
     void emailFromTheListOpensTheEmailDialogOnly() {

@@ -7,26 +7,33 @@
 #include "ui_kit/theme.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPdfDocument>
-#include <QPdfPageRenderer>
-#include <QPdfView>
+#include <QLibrary>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStackedLayout>
+#include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWheelEvent>
-
-#include <algorithm>
 
 namespace {
 
-constexpr double zoomStep = 1.25;
-constexpr double minZoom = 0.25;
-constexpr double maxZoom = 8.0;
+// The pages from the PDF library, loaded beside the program's libraries folder the first time
+// (lib/ next to the folder of the executable, as in an installed program and in the build
+// tree) and kept for the life of the process. Null, with why on the error output, when the
+// library cannot be loaded.
+std::unique_ptr<PdfPages> loadPdfPages(QIODevice* source, QWidget* parent, std::function<void()> statusChanged) {
+    static const CreatePdfPages create = [] {
+        QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/korvell_pdf_pages"));
+        const auto found = reinterpret_cast<CreatePdfPages>(library.resolve(createPdfPagesName));
+        if (!found)
+            QTextStream(stderr) << "Visionneuse PDF non chargée : " << library.errorString() << Qt::endl;
+        return found;
+    }();
+    return std::unique_ptr<PdfPages>(create ? create(source, parent, std::move(statusChanged)) : nullptr);
+}
 
 } // namespace
 
@@ -37,8 +44,7 @@ QString PdfDialog::unreadableText(qint64 invoiceId) {
 }
 
 PdfDialog::PdfDialog(QByteArray bytes, qint64 invoiceId, QWidget* screen)
-    : QDialog(screen), m_invoiceId(invoiceId), m_bytes(std::move(bytes)), m_buffer(new QBuffer(&m_bytes, this)),
-      m_document(new QPdfDocument(this)) {
+    : QDialog(screen), m_invoiceId(invoiceId), m_bytes(std::move(bytes)), m_buffer(new QBuffer(&m_bytes, this)) {
     setObjectName(QStringLiteral("pdfDialog"));
     setWindowTitle(QStringLiteral("Facture"));
     new SnackBar(this);
@@ -64,17 +70,6 @@ PdfDialog::PdfDialog(QByteArray bytes, qint64 invoiceId, QWidget* screen)
     auto* waitingLayout = new QVBoxLayout(waiting);
     waitingLayout->addWidget(m_progress, 0, Qt::AlignCenter);
 
-    m_view = new QPdfView(area);
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_view->setPageSpacing(12);
-    // Pages are rendered on the user-interface thread: Qt 6.4's rendering thread can still be
-    // reading the document while the viewer closes, and crashes. An invoice has a page or two.
-    if (auto* renderer = m_view->findChild<QPdfPageRenderer*>())
-        renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
-    m_view->viewport()->installEventFilter(this);
-    m_view->viewport()->setCursor(Qt::OpenHandCursor);
-
     m_error = new QLabel(unreadableText(invoiceId), area);
     m_error->setObjectName(QStringLiteral("unreadableText"));
     m_error->setWordWrap(true);
@@ -84,41 +79,31 @@ PdfDialog::PdfDialog(QByteArray bytes, qint64 invoiceId, QWidget* screen)
     auto* errorLayout = new QVBoxLayout(errorPlace);
     errorLayout->addWidget(m_error, 0, Qt::AlignCenter);
 
+    m_buffer->open(QIODevice::ReadOnly);
+    m_pages = loadPdfPages(m_buffer, area, [this] { _followStatus(); });
     m_area->addWidget(waiting);
-    m_area->addWidget(m_view);
+    m_area->addWidget(m_pages ? m_pages->view() : new QWidget(area));
     m_area->addWidget(errorPlace);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_back, 0, Qt::AlignLeft);
     layout->addWidget(area, 1);
     resize(ModalDialog::shareOfWindow(screen, 0.8, 0.8));
-
-    connect(m_document, &QPdfDocument::statusChanged, this, &PdfDialog::_followStatus);
-    m_buffer->open(QIODevice::ReadOnly);
-    m_document->load(m_buffer);
     _followStatus();
 }
 
-PdfDialog::~PdfDialog() {
-    // The view lets go of the document before the document goes. The document goes now, while
-    // the bytes it reads are still there, and without telling this dialog: closing it reports
-    // a change of status, which would otherwise reach a dialog already half destroyed.
-    m_view->setDocument(nullptr);
-    disconnect(m_document, nullptr, this, nullptr);
-    delete m_document;
-    delete m_buffer;
-}
+// The pages go first, while the bytes they read are still there.
+PdfDialog::~PdfDialog() { m_pages.reset(); }
 
 void PdfDialog::_followStatus() {
-    switch (m_document->status()) {
-    case QPdfDocument::Status::Ready:
-        m_view->setDocument(m_document);
+    switch (m_pages ? m_pages->status() : PdfPages::Status::Unreadable) {
+    case PdfPages::Status::Ready:
         m_area->setCurrentIndex(1);
         break;
-    case QPdfDocument::Status::Error:
+    case PdfPages::Status::Unreadable:
         _showUnreadable();
         break;
-    default:
+    case PdfPages::Status::Loading:
         m_area->setCurrentIndex(0);
         break;
     }
@@ -133,31 +118,18 @@ void PdfDialog::_showUnreadable() {
     QTimer::singleShot(0, this, [this] { SnackBarService::showError(this, unreadableText(m_invoiceId)); });
 }
 
-void PdfDialog::zoomIn() { _zoomBy(zoomStep); }
-void PdfDialog::zoomOut() { _zoomBy(1 / zoomStep); }
-
-void PdfDialog::resetZoom() {
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-}
-
-void PdfDialog::_zoomBy(double factor) {
-    const double current = m_view->zoomMode() == QPdfView::ZoomMode::Custom ? m_view->zoomFactor() : 1.0;
-    m_view->setZoomMode(QPdfView::ZoomMode::Custom);
-    m_view->setZoomFactor(std::clamp(current * factor, minZoom, maxZoom));
-}
-
 void PdfDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() & Qt::ControlModifier) {
+    if (m_pages && (event->modifiers() & Qt::ControlModifier)) {
         switch (event->key()) {
         case Qt::Key_Plus:
         case Qt::Key_Equal:
-            zoomIn();
+            m_pages->zoomIn();
             return;
         case Qt::Key_Minus:
-            zoomOut();
+            m_pages->zoomOut();
             return;
         case Qt::Key_0:
-            resetZoom();
+            m_pages->fitToWidth();
             return;
         default:
             break;
@@ -169,42 +141,4 @@ void PdfDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-bool PdfDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_view->viewport())
-        return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::Wheel: {
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        if (!(wheel->modifiers() & Qt::ControlModifier))
-            break;
-        if (wheel->angleDelta().y() > 0)
-            zoomIn();
-        else if (wheel->angleDelta().y() < 0)
-            zoomOut();
-        return true;
-    }
-    case QEvent::MouseButtonPress:
-        m_dragStart = static_cast<QMouseEvent*>(event)->position().toPoint();
-        m_view->viewport()->setCursor(Qt::ClosedHandCursor);
-        return true;
-    case QEvent::MouseMove: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!(mouse->buttons() & Qt::LeftButton))
-            break;
-        const QPoint now = mouse->position().toPoint();
-        const QPoint moved = now - m_dragStart;
-        m_dragStart = now;
-        m_view->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->value() - moved.x());
-        m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value() - moved.y());
-        return true;
-    }
-    case QEvent::MouseButtonRelease:
-        m_view->viewport()->setCursor(Qt::OpenHandCursor);
-        return true;
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
 }
