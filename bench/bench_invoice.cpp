@@ -114,7 +114,11 @@ private:
     const std::vector<Vat>& vats() { return registry().get<VatController>().vats(); }
     QWindow* window() { return m_main->window.windowHandle(); }
     void repaint() { QCoreApplication::processEvents(); }
-    void key(int key) { QTest::keyClick(window(), Qt::Key(key)); }
+    // One key as the cashier presses it: the key, then its events and the repaint.
+    void press(int key) {
+        QTest::keyClick(window(), Qt::Key(key));
+        repaint();
+    }
     void focus(FocusHandle& handle) {
         handle.requestFocus();
         if (!QTest::qWaitFor([&] { return handle.hasFocus(); }))
@@ -127,9 +131,8 @@ private:
         focus(lastArticleLine().quantityFocus);
         bool typed = false;
         m_figures.keystroke = medianCpu(200, [&] {
-            key(typed ? Qt::Key_Backspace : Qt::Key_2);
+            press(typed ? Qt::Key_Backspace : Qt::Key_2);
             typed = !typed;
-            repaint();
         });
     }
 
@@ -137,25 +140,16 @@ private:
         ArticleLine& line = *table().lines()[table().lines().size() / 2];
         int round = 0;
         m_figures.confirm = medianCpu(
-            40,
-            [&] {
-                key(Qt::Key_Return);
-                repaint();
-            },
+            40, [&] { press(Qt::Key_Return); },
             [&] {
                 focus(line.quantityFocus);
-                key(round++ % 2 ? Qt::Key_3 : Qt::Key_4); // the selected text is replaced
-                repaint();
+                press(round++ % 2 ? Qt::Key_3 : Qt::Key_4); // the selected text is replaced
             });
     }
 
     void measureAddLine() {
         m_figures.addLine = medianCpu(
-            30,
-            [&] {
-                key(Qt::Key_Return);
-                repaint();
-            },
+            30, [&] { press(Qt::Key_Return); },
             [&] {
                 ArticleLine& last = *table().lines().back();
                 table().updateLine(last, benchArticle(vats(), int(table().lines().size())));

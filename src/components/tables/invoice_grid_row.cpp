@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QPalette>
 
+#include <numeric>
+
 InvoiceGridRowWidget::InvoiceGridRowWidget(QWidget* parent) : QWidget(parent) {
     setFixedHeight(InputTableLine::cellHeight);
     QPalette grey = palette();
@@ -29,6 +31,7 @@ void InvoiceGridRowWidget::setCells(std::vector<LineCell*> cells) {
 void InvoiceGridRowWidget::setColumnWidths(const std::vector<int>& widths) {
     for (std::size_t i = 0; i < m_widgets.size() && i < widths.size(); ++i)
         m_widgets[i]->setFixedWidth(widths[i]);
+    setFixedWidth(std::accumulate(widths.begin(), widths.end(), 0));
 }
 
 void InvoiceGridRowWidget::showLine(const ArticleLinePtr& line) {

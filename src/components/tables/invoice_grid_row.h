@@ -17,6 +17,7 @@ public:
     explicit InvoiceGridRowWidget(QWidget* parent);
     // Lays the cells out from left to right; called once, with cells parented to this widget.
     void setCells(std::vector<LineCell*> cells);
+    // The cells' widths, from left to right; the row is as wide as they are together.
     void setColumnWidths(const std::vector<int>& widths);
     const std::vector<QWidget*>& cells() const { return m_widgets; }
 

@@ -87,9 +87,9 @@ void ProductList::refresh() {
 void ProductList::resizeContent() {
     applySize();
     const int contentHeight = m_table.lineCount() * rowHeight;
-    const int contentWidth = std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0);
-    if (m_content->size() != QSize(contentWidth, contentHeight))
-        m_content->resize(contentWidth, contentHeight);
+    const QSize contentSize(std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0), contentHeight);
+    if (m_content->size() != contentSize)
+        m_content->resize(contentSize);
 }
 
 void ProductList::applySize() {
@@ -103,11 +103,8 @@ void ProductList::applySize() {
         return;
     m_baseWidth = base;
     m_columnWidths = GridColumns::cellWidths(base);
-    const int rowWidth = std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0);
-    for (InvoiceGridRowWidget* row : m_pool) {
+    for (InvoiceGridRowWidget* row : m_pool)
         row->setColumnWidths(m_columnWidths);
-        row->setFixedWidth(rowWidth);
-    }
     const std::vector<int> headerWidths = GridColumns::headerWidths(base);
     for (std::size_t i = 0; i < m_headerCells.size(); ++i)
         m_headerCells[i]->setFixedWidth(headerWidths[i]);
@@ -126,7 +123,6 @@ InvoiceGridRowWidget* ProductList::newRow() {
     auto* row = new InvoiceGridRowWidget(m_content);
     row->setCells(TableService(m_registry).createRowCells(row));
     row->setColumnWidths(m_columnWidths);
-    row->setFixedWidth(std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0));
     m_pool.push_back(row);
     row->show();
     return row;
