@@ -14,6 +14,7 @@
 #include "support/back_office_test.h"
 #include "support/invoice_entry_fixture.h"
 #include "ui_kit/elided_label.h"
+#include "ui_kit/shrinking_label.h"
 #include "ui_kit/theme.h"
 #include "wrappers/action_list.h"
 #include "wrappers/custom_scaffold.h"
@@ -59,6 +60,11 @@ QString labelFault(const QLabel& label) {
     // A label on one line needs its size hint (its whole text, in whatever format).
     const int needed = label.sizeHint().width();
     return needed <= label.width() ? QString() : QStringLiteral("%1 px for %2 px of text").arg(label.width()).arg(needed);
+}
+
+// Whether a grid label's text is drawn whole, in however small a font.
+bool drawnWhole(const ShrinkingLabel& label) {
+    return QFontMetrics(label.shownFont()).horizontalAdvance(label.text()) <= label.textRoom();
 }
 
 // The room a line edit gives its text, as QLineEdit measures it.
@@ -172,8 +178,8 @@ private Q_SLOTS:
     void everyTextIsWhole_data() {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("unpaidCount");
-        // Below 1366 pixels the grid's shares of the width leave a price column too narrow for
-        // four digits and cents.
+        // Below 1366 pixels the grid's shares of the width leave a price input too narrow for
+        // four digits and cents (the amounts the grid shows, and its titles, shrink to fit).
         QTest::addColumn<bool>("pricesWhole");
         QTest::newRow("1024 x 700") << QSize(1024, 700) << 2 << false;
         QTest::newRow("1024 x 700, one unpaid invoice") << QSize(1024, 700) << 1 << false;
@@ -208,17 +214,22 @@ private Q_SLOTS:
                      qPrintable(title));
         }
 
-        // The grid's columns end before the side column begins, and on a wide enough window the
-        // lines show their codes, quantities and prices whole (a price of 1234.56 among them; a
-        // long designation may show its start only).
+        // The grid's columns end before the side column begins, its titles and the amounts of its
+        // lines are drawn whole (a total of 1234.56 among them), and on a wide enough window the
+        // lines' inputs show their codes, quantities and prices whole (a long designation may
+        // show its start only).
         const auto* grid = m_main->window.findChild<ProductList*>();
         const int sideLeft = side.mapTo(&m_main->window, QPoint(0, 0)).x();
         const auto rightEdge = [this](const QWidget& widget) { return widget.mapTo(&m_main->window, QPoint(widget.width(), 0)).x(); };
-        for (const QLabel* title : grid->header()->findChildren<QLabel*>())
-            QVERIFY2(wholeInWindow(*title) && rightEdge(*title) <= sideLeft, qPrintable(title->text()));
+        const QList<ShrinkingLabel*> titles = grid->header()->findChildren<ShrinkingLabel*>();
+        QCOMPARE(titles.size(), 9);
+        for (const ShrinkingLabel* title : titles)
+            QVERIFY2(wholeInWindow(*title) && rightEdge(*title) <= sideLeft && drawnWhole(*title), qPrintable(title->text()));
         int rowsShown = 0;
         for (; const InvoiceGridRowWidget* row = grid->rowWidget(rowsShown); ++rowsShown) {
             QVERIFY(wholeInWindow(*row) && rightEdge(*row) <= sideLeft);
+            for (const ShrinkingLabel* amount : row->findChildren<ShrinkingLabel*>())
+                QVERIFY2(drawnWhole(*amount), qPrintable(QStringLiteral("%1 in %2 px").arg(amount->text()).arg(amount->width())));
             for (std::size_t column = 0; column < row->cells().size(); ++column) {
                 const auto* input = row->cells()[column]->findChild<QLineEdit*>();
                 if (!pricesWhole || column == designationColumn || !input)

@@ -3,7 +3,7 @@
 #include "components/table_cells/input_table_line.h"
 
 ReadOnlyTableCell::ReadOnlyTableCell(TextOf textOf, Qt::Alignment alignment, bool bold, QWidget* parent)
-    : QLabel(parent), m_textOf(std::move(textOf)) {
+    : ShrinkingLabel(parent), m_textOf(std::move(textOf)) {
     setFixedHeight(InputTableLine::cellHeight);
     setTextFormat(Qt::PlainText);
     // Level with the text of the inputs, above the line their messages use.

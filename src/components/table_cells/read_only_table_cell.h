@@ -2,13 +2,13 @@
 
 #include "components/table_cells/line_cell.h"
 
-#include <QLabel>
+#include "ui_kit/shrinking_label.h"
 
 #include <functional>
 
 // A read-only cell of the invoice grid: one value of its line as text, redrawn only when that
-// text changes.
-class ReadOnlyTableCell : public QLabel, public LineCell {
+// text changes, in a smaller font when the column is too narrow for it.
+class ReadOnlyTableCell : public ShrinkingLabel, public LineCell {
     Q_OBJECT
 public:
     using TextOf = std::function<QString(const ArticleLine&)>;

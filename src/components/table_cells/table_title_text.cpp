@@ -2,7 +2,7 @@
 
 #include "ui_kit/theme.h"
 
-TableTitleText::TableTitleText(const QString& text, int width, QWidget* parent) : QLabel(text, parent) {
+TableTitleText::TableTitleText(const QString& text, int width, QWidget* parent) : ShrinkingLabel(text, parent) {
     setFixedWidth(width);
     setFixedHeight(36);
     setAlignment(Qt::AlignCenter);
