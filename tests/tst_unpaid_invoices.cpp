@@ -273,6 +273,10 @@ private Q_SLOTS:
         QVERIFY(viewer->pages());
         QTRY_COMPARE_WITH_TIMEOUT(viewer->pages()->status(), PdfPages::Status::Ready, 10000);
         QCOMPARE(viewer->pages()->pageCount(), 2);
+        // Shown, and no error told on the way.
+        QVERIFY(viewer->pages()->view()->isVisible());
+        QVERIFY(!viewer->errorLabel()->isVisible());
+        QVERIFY(!viewer->findChild<SnackBar*>()->current());
         QVERIFY(!m_main->registry.get<AppController>().loading());
         viewer->backButton()->click();
         QTRY_VERIFY(openDialog<UnpaidInvoicesDialog>());

@@ -28,13 +28,15 @@ public:
             renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
         m_view->viewport()->installEventFilter(this);
         m_view->viewport()->setCursor(Qt::OpenHandCursor);
+        // Loading a buffer may go from one status to the next at once: the changes reported are
+        // those after creation, when the caller holds the pages.
+        m_document->load(source);
+        showWhenReady();
         connect(m_document, &QPdfDocument::statusChanged, this, [this] {
             showWhenReady();
             if (m_statusChanged)
                 m_statusChanged();
         });
-        m_document->load(source);
-        showWhenReady();
     }
 
     ~QtPdfPages() override {
