@@ -2,7 +2,7 @@
 // in, register open) with the program's style sheet, the grid and the price panel connected,
 // keys sent one at a time to the window with the events processed (and the window repainted)
 // after each. Every figure is CPU time of the UI thread, the median of several repeats, at
-// invoices of 10, 1,000 and 10,000 lines. The back-office is a scripted fake running in a
+// invoices of 10, 1,000 and 10,000 lines, and the median of three rounds of each. The back-office is a scripted fake running in a
 // thread of its own, so that its work is not counted; the client's side of every request
 // (sending, reading the answer, the records) is.
 
@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -77,6 +79,21 @@ struct Figures {
 };
 
 using BenchReport::medianCpu;
+
+// Each figure's median over the rounds; the scans were right only if they were in every round.
+Figures medianOfRounds(const std::vector<Figures>& rounds) {
+    const auto median = [&rounds](double Figures::*figure) {
+        std::vector<double> values;
+        for (const Figures& round : rounds)
+            values.push_back(round.*figure);
+        return BenchReport::median(values);
+    };
+    Figures result{median(&Figures::build),   median(&Figures::keystroke), median(&Figures::confirm),
+                   median(&Figures::addLine), median(&Figures::scroll),    median(&Figures::scan)};
+    result.scansRecognisedOnce = std::all_of(rounds.begin(), rounds.end(),
+                                             [](const Figures& round) { return round.scansRecognisedOnce; });
+    return result;
+}
 
 class InvoiceBench {
 public:
@@ -204,16 +221,30 @@ int main(int argc, char** argv) {
     TestEnv::isolateKeyValueStore();
     BackOfficeThread backOffice;
 
-    std::map<int, Figures> figures;
-    std::printf("Invoice entry in the main window: CPU time of the UI thread, medians\n");
-    std::printf("%8s %10s %12s %11s %11s %11s %11s %6s\n", "lines", "build ms", "keystroke us", "confirm us",
-                "add line us", "scroll us", "scan us", "scans");
-    for (int lines : {10, 1000, 10000}) {
-        figures[lines] = InvoiceBench(*backOffice, lines).measure();
-        const Figures& f = figures[lines];
-        std::printf("%8d %10.1f %12.1f %11.1f %11.1f %11.1f %11.1f %6s\n", lines, f.build, f.keystroke, f.confirm,
-                    f.addLine, f.scroll, f.scan, f.scansRecognisedOnce ? "once" : "WRONG");
+    // Each line count is measured in three rounds, each on a fresh window, the rounds interleaved
+    // (10, 1,000, 10,000, then again): a slow spell of the machine falls on one round of a
+    // figure, and the median of the three rounds is judged.
+    constexpr int rounds = 3;
+    constexpr std::array lineCounts{10, 1000, 10000};
+    std::map<int, std::vector<Figures>> measured;
+    const auto printRow = [](const char* label, int lines, const Figures& f) {
+        std::printf("%-7s %8d %10.1f %12.1f %11.1f %11.1f %11.1f %11.1f %6s\n", label, lines, f.build, f.keystroke,
+                    f.confirm, f.addLine, f.scroll, f.scan, f.scansRecognisedOnce ? "once" : "WRONG");
         std::fflush(stdout);
+    };
+    std::printf("Invoice entry in the main window: CPU time of the UI thread, medians\n");
+    std::printf("%-7s %8s %10s %12s %11s %11s %11s %11s %6s\n", "", "lines", "build ms", "keystroke us", "confirm us",
+                "add line us", "scroll us", "scan us", "scans");
+    for (int round = 1; round <= rounds; ++round) {
+        for (int lines : lineCounts) {
+            measured[lines].push_back(InvoiceBench(*backOffice, lines).measure());
+            printRow(qPrintable(QStringLiteral("round %1").arg(round)), lines, measured[lines].back());
+        }
+    }
+    std::map<int, Figures> figures;
+    for (int lines : lineCounts) {
+        figures[lines] = medianOfRounds(measured[lines]);
+        printRow("median", lines, figures[lines]);
     }
 
     const Figures& at1k = figures[1000];
