@@ -15,11 +15,13 @@
 #include "support/fake_back_office.h"
 #include "support/invoice_entry_fixture.h"
 #include "support/key_helpers.h"
+#include "ui_kit/shrinking_label.h"
 #include "wrappers/action_list_detailled_payment.h"
 #include "wrappers/custom_scaffold.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -337,6 +339,59 @@ private Q_SLOTS:
             QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
         }
         QVERIFY(inWindow(*invoiceInput(0)));
+    }
+
+    // The columns of each header and of its rows line up, whatever the texts, and from 1366
+    // pixels on every text of a row is drawn whole (a long invoice number in the narrow first
+    // column among them; at 1024 pixels its 7 % of the width is too narrow even at 9 pixels).
+    void columnsLineUp_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("textsWhole");
+        QTest::newRow("1024 x 700") << QSize(1024, 700) << false;
+        QTest::newRow("1366 x 768") << QSize(1366, 768) << true;
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << true;
+    }
+    void columnsLineUp() {
+        QFETCH(QSize, size);
+        QFETCH(bool, textsWhole);
+        m_main->registry.get<ClientController>().setInvoicePendingId(31);
+        m_backOffice->answer("GET", pendingPath, 200, body(pendingJson()));
+        QVERIFY(openPage(Json::array({invoiceJson(10, "FA2026-000003", "1234.56", "1234.56"),
+                                      invoiceJson(11, "FA2026-000004", "80.00", "80.00")})));
+        QTRY_VERIFY(page->invoicesList()->pendingRow());
+        m_main->window.resize(size);
+        QTRY_COMPARE(m_main->window.size(), size);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const auto left = [](const QWidget& cell) { return cell.mapTo(cell.window(), QPoint(0, 0)).x(); };
+        const auto columns = [](const QWidget& row) {
+            QList<QWidget*> cells;
+            for (int i = 0; i < row.layout()->count(); ++i)
+                if (QWidget* cell = row.layout()->itemAt(i)->widget())
+                    cells << cell;
+            return cells;
+        };
+        const auto* header = page->invoicesList()->findChild<QWidget*>(QStringLiteral("unpaidHeader"));
+        const auto* pendingHeader = page->invoicesList()->findChild<QWidget*>(QStringLiteral("pendingHeader"));
+        QVERIFY(header && pendingHeader);
+        std::vector<std::pair<const QWidget*, const QWidget*>> rowsUnderHeaders{
+            {pendingHeader, page->invoicesList()->pendingRow()}};
+        for (const DetailledPaymentInvoiceRow* row : page->invoicesList()->rows())
+            rowsUnderHeaders.emplace_back(header, row);
+        for (const auto& [rowHeader, row] : rowsUnderHeaders) {
+            const QList<QWidget*> titles = columns(*rowHeader);
+            const QList<QWidget*> cells = columns(*row);
+            QCOMPARE(titles.size(), DetailledPaymentColumns::count);
+            QCOMPARE(cells.size(), DetailledPaymentColumns::count);
+            for (int column = 0; column < DetailledPaymentColumns::count; ++column) {
+                QCOMPARE(left(*cells[column]), left(*titles[column]));
+                if (column < DetailledPaymentColumns::count - 1)
+                    QCOMPARE(cells[column]->width(), titles[column]->width());
+                if (const auto* text = qobject_cast<const ShrinkingLabel*>(cells[column]); text && textsWhole) {
+                    QVERIFY2(QFontMetrics(text->shownFont()).horizontalAdvance(text->text()) <= text->textRoom(),
+                             qPrintable(text->text()));
+                }
+            }
+        }
     }
 
     void failedSubmissionIsSentAgainAsItWas() {

@@ -1,6 +1,7 @@
 #include "components/rows/detailled_payment_invoice_row.h"
 
 #include "components/inputs/amount_field.h"
+#include "ui_kit/shrinking_label.h"
 #include "ui_kit/theme.h"
 
 #include <QHBoxLayout>
@@ -16,8 +17,9 @@ const QString cellStyle = QStringLiteral("border: none; border-right: 1px solid 
                                          " border-bottom: 1px solid #bdbdbd; padding: 0 %1px;")
                               .arg(cellMargin);
 
+// A text cell; a text wider than its column is drawn smaller rather than cut.
 QLabel* cell(const QString& text, Qt::Alignment alignment, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new ShrinkingLabel(text, parent);
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->setStyleSheet(cellStyle);
     return label;
@@ -52,9 +54,14 @@ QWidget* DetailledPaymentColumns::header(const QStringList& titles, QWidget* par
     for (int column = 0; column < count; ++column) {
         QLabel* title = cell(titles.value(column), Qt::AlignCenter, row);
         Theme::setText(*title, Theme::bodyTextPixelSize, true);
-        layout->addWidget(title, stretch[column]);
+        layout->addWidget(title, column == count - 1 ? 1 : 0);
     }
     return row;
+}
+
+void DetailledPaymentColumns::fitToWindow(QWidget& row, int windowWidth) {
+    for (int column = 0; column < count - 1; ++column)
+        row.layout()->itemAt(column)->widget()->setFixedWidth(int(windowWidth * windowShares[column]));
 }
 
 DetailledPaymentInvoiceRow::DetailledPaymentInvoiceRow(const QStringList& cells, QWidget* parent)
@@ -63,12 +70,12 @@ DetailledPaymentInvoiceRow::DetailledPaymentInvoiceRow(const QStringList& cells,
     QHBoxLayout* layout = columnsLayout(this);
     const Qt::Alignment alignments[] = {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight};
     for (int column = 0; column < 4; ++column)
-        layout->addWidget(cell(cells.value(column), alignments[column], this), DetailledPaymentColumns::stretch[column]);
+        layout->addWidget(cell(cells.value(column), alignments[column], this));
     m_amount->input()->setObjectName(QStringLiteral("amountInput"));
-    layout->addWidget(frameCell(m_amount, this), DetailledPaymentColumns::stretch[4]);
+    layout->addWidget(frameCell(m_amount, this));
     m_remaining = cell(QString(), Qt::AlignHCenter, this);
     m_remaining->setObjectName(QStringLiteral("remaining"));
-    layout->addWidget(m_remaining, DetailledPaymentColumns::stretch[5]);
+    layout->addWidget(m_remaining);
 
     auto* status = new QWidget;
     auto* statusLayout = new QHBoxLayout(status);
@@ -84,7 +91,7 @@ DetailledPaymentInvoiceRow::DetailledPaymentInvoiceRow(const QStringList& cells,
     statusLayout->addWidget(m_statusIcon);
     statusLayout->addWidget(divider);
     statusLayout->addWidget(m_message, 1);
-    layout->addWidget(frameCell(status, this), DetailledPaymentColumns::stretch[6]);
+    layout->addWidget(frameCell(status, this), 1);
     setStatus(PaymentStatus::ok);
 }
 

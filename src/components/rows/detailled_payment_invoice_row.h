@@ -10,15 +10,18 @@ class QLabel;
 class QLineEdit;
 
 // The seven columns of the detailed payment's invoice rows and of their header: number, date,
-// already paid, total with tax, amount paid now (an input), remaining, status.
+// already paid, total with tax, amount paid now (an input), remaining, status. The first six
+// are shares of the window's width, the same in a header and in its rows, so that they line up
+// whatever their texts; the status takes the rest of the row.
 namespace DetailledPaymentColumns {
 inline constexpr int count = 7;
 inline constexpr int amountColumn = 4;
-// Shares of the row's width, in hundredths.
-inline constexpr int stretch[count] = {7, 7, 10, 10, 15, 15, 36};
+inline constexpr double windowShares[count - 1] = {0.07, 0.07, 0.10, 0.10, 0.15, 0.15};
 
 // A row of header cells, 50 units high.
 QWidget* header(const QStringList& titles, QWidget* parent);
+// Gives the columns of a header or an invoice row their widths for this window width.
+void fitToWindow(QWidget& row, int windowWidth);
 } // namespace DetailledPaymentColumns
 
 // One invoice row: four read-only cells, the amount input, the remaining amount and the status

@@ -79,7 +79,9 @@ InvoicesToImpactList::InvoicesToImpactList(ControllerRegistry& registry, QWidget
     m_noUnpaid->setObjectName(QStringLiteral("noUnpaidInvoice"));
     unpaidLayout->addWidget(m_noUnpaid);
     auto* cardLayout = new QVBoxLayout(m_unpaidCard);
-    cardLayout->addWidget(DetailledPaymentColumns::header(unpaidHeaders, m_unpaidCard));
+    m_unpaidHeader = DetailledPaymentColumns::header(unpaidHeaders, m_unpaidCard);
+    m_unpaidHeader->setObjectName(QStringLiteral("unpaidHeader"));
+    cardLayout->addWidget(m_unpaidHeader);
     m_scroll->setWidgetResizable(true);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -101,16 +103,23 @@ InvoicesToImpactList::InvoicesToImpactList(ControllerRegistry& registry, QWidget
 
 void InvoicesToImpactList::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    _applyHeights();
+    _applySizes();
 }
 
-void InvoicesToImpactList::_applyHeights() {
-    const int rowHeight = std::max(minimumRowHeight, int(window()->height() * rowHeightShare));
+void InvoicesToImpactList::_applySizes() {
+    const QSize window = this->window()->size();
+    const int rowHeight = std::max(minimumRowHeight, int(window.height() * rowHeightShare));
     m_scroll->setMinimumHeight(rowHeight);
-    for (DetailledPaymentInvoiceRow* row : m_rows)
+    for (DetailledPaymentInvoiceRow* row : m_rows) {
         row->setFixedHeight(rowHeight);
-    if (m_pendingRow)
+        DetailledPaymentColumns::fitToWindow(*row, window.width());
+    }
+    DetailledPaymentColumns::fitToWindow(*m_unpaidHeader, window.width());
+    if (m_pendingRow) {
         m_pendingRow->setFixedHeight(rowHeight);
+        DetailledPaymentColumns::fitToWindow(*m_pendingRow, window.width());
+        DetailledPaymentColumns::fitToWindow(*m_pendingHeader, window.width());
+    }
 }
 
 void InvoicesToImpactList::_follow() {
@@ -156,7 +165,9 @@ void InvoicesToImpactList::_followPending() {
         } else {
             QFrame* frame = card(nullptr);
             auto* cardLayout = new QVBoxLayout(frame);
-            cardLayout->addWidget(DetailledPaymentColumns::header(pendingHeaders, frame));
+            m_pendingHeader = DetailledPaymentColumns::header(pendingHeaders, frame);
+            m_pendingHeader->setObjectName(QStringLiteral("pendingHeader"));
+            cardLayout->addWidget(m_pendingHeader);
             m_pendingRow = new DetailledPaymentInvoiceRow(
                 {pending->invoiceNumber.value_or(QString()), pending->date.value_or(QString()), QString(),
                  pending->totalWithTax + QStringLiteral(" €")},
@@ -174,7 +185,7 @@ void InvoicesToImpactList::_followPending() {
             m_pendingContent = frame;
         }
         m_pendingBlock->addWidget(m_pendingContent);
-        _applyHeights();
+        _applySizes();
     }
     if (!m_pendingRow || !pending)
         return;
@@ -217,7 +228,7 @@ void InvoicesToImpactList::_buildUnpaidRows() {
     m_scroll->setWidget(holder);
     m_noUnpaid->setVisible(invoices.empty());
     m_unpaidCard->setVisible(!invoices.empty());
-    _applyHeights();
+    _applySizes();
     // New rows take new handles.
     m_focus.createInvoiceLineFocus(0);
     _registerLineFocus();

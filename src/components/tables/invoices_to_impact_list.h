@@ -33,7 +33,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void _applyHeights();
+    // Row heights and column widths, which follow the window.
+    void _applySizes();
     void _follow();
     void _followPending();
     void _buildUnpaidRows();
@@ -50,9 +51,11 @@ private:
     QVBoxLayout* m_pendingBlock;
     QWidget* m_pendingContent = nullptr;
     DetailledPaymentInvoiceRow* m_pendingRow = nullptr;
+    QWidget* m_pendingHeader = nullptr; // with m_pendingRow
     qint64 m_shownPendingId = -1;
     QLabel* m_noUnpaid;
     QWidget* m_unpaidCard;
+    QWidget* m_unpaidHeader = nullptr;
     QScrollArea* m_scroll;
     std::vector<DetailledPaymentInvoiceRow*> m_rows;
     std::vector<qint64> m_shownIds;
