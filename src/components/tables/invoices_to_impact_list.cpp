@@ -158,6 +158,7 @@ void InvoicesToImpactList::_followPending() {
             m_pendingContent->deleteLater();
         }
         m_pendingRow = nullptr;
+        m_pendingHeader = nullptr;
         if (!pending) {
             auto* none = new QLabel(noInvoiceText);
             none->setObjectName(QStringLiteral("noPendingInvoice"));

@@ -51,7 +51,7 @@ private:
     QVBoxLayout* m_pendingBlock;
     QWidget* m_pendingContent = nullptr;
     DetailledPaymentInvoiceRow* m_pendingRow = nullptr;
-    QWidget* m_pendingHeader = nullptr; // with m_pendingRow
+    QWidget* m_pendingHeader = nullptr;
     qint64 m_shownPendingId = -1;
     QLabel* m_noUnpaid;
     QWidget* m_unpaidCard;
