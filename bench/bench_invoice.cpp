@@ -2,9 +2,9 @@
 // in, register open) with the program's style sheet, the grid and the price panel connected,
 // keys sent one at a time to the window with the events processed (and the window repainted)
 // after each. Every figure is CPU time of the UI thread, the median of several repeats, at
-// invoices of 10, 1,000 and 10,000 lines, and the median of three rounds of each. The back-office is a scripted fake running in a
-// thread of its own, so that its work is not counted; the client's side of every request
-// (sending, reading the answer, the records) is.
+// invoices of 10, 1,000 and 10,000 lines, and the median of three rounds of each. The
+// back-office is a scripted fake running in a thread of its own, so that its work is not
+// counted; the client's side of every request (sending, reading the answer, the records) is.
 
 #include "app/program.h"
 #include "bench_articles.h"

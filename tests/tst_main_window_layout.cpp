@@ -220,16 +220,20 @@ private Q_SLOTS:
         // show its start only).
         const auto* grid = m_main->window.findChild<ProductList*>();
         const int sideLeft = side.mapTo(&m_main->window, QPoint(0, 0)).x();
-        const auto rightEdge = [this](const QWidget& widget) { return widget.mapTo(&m_main->window, QPoint(widget.width(), 0)).x(); };
+        const auto rightEdge = [this](const QWidget& widget) {
+            return widget.mapTo(&m_main->window, QPoint(widget.width(), 0)).x();
+        };
         const QList<ShrinkingLabel*> titles = grid->header()->findChildren<ShrinkingLabel*>();
         QCOMPARE(titles.size(), 9);
         for (const ShrinkingLabel* title : titles)
-            QVERIFY2(wholeInWindow(*title) && rightEdge(*title) <= sideLeft && drawnWhole(*title), qPrintable(title->text()));
+            QVERIFY2(wholeInWindow(*title) && rightEdge(*title) <= sideLeft && drawnWhole(*title),
+                     qPrintable(title->text()));
         int rowsShown = 0;
         for (; const InvoiceGridRowWidget* row = grid->rowWidget(rowsShown); ++rowsShown) {
             QVERIFY(wholeInWindow(*row) && rightEdge(*row) <= sideLeft);
             for (const ShrinkingLabel* amount : row->findChildren<ShrinkingLabel*>())
-                QVERIFY2(drawnWhole(*amount), qPrintable(QStringLiteral("%1 in %2 px").arg(amount->text()).arg(amount->width())));
+                QVERIFY2(drawnWhole(*amount),
+                         qPrintable(QStringLiteral("%1 in %2 px").arg(amount->text()).arg(amount->width())));
             for (std::size_t column = 0; column < row->cells().size(); ++column) {
                 const auto* input = row->cells()[column]->findChild<QLineEdit*>();
                 if (!pricesWhole || column == designationColumn || !input)

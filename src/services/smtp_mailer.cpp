@@ -54,7 +54,8 @@ QString reasonFor(const CurlLibrary& curl, CURLcode code, const char* details, l
         return QStringLiteral("expéditeur refusé par le serveur de messagerie (code %1)").arg(smtpCode);
     if (smtpCode >= 400)
         return QStringLiteral("message refusé par le serveur de messagerie (code %1)").arg(smtpCode);
-    return QStringLiteral("erreur de messagerie (%1)").arg(detail.isEmpty() ? QString::fromUtf8(curl.easy_strerror(code)) : detail);
+    return QStringLiteral("erreur de messagerie (%1)")
+        .arg(detail.isEmpty() ? QString::fromUtf8(curl.easy_strerror(code)) : detail);
 }
 
 struct CurlCleanup {

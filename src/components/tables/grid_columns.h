@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 // The nine columns of the invoice grid. Widths are fractions of W, 80% of the window width (or
@@ -18,12 +19,7 @@ inline constexpr std::array<double, count> headerFractions{0.1, 0.3, 0.06, 0.1, 
 inline constexpr std::array<double, count> cellFractions{0.1, 0.3, 0.06, 0.1, 0.08, 0.1, 0.1, 0.1, 0.03};
 
 // The header row's share of W, its widest part.
-inline constexpr double headerShare = [] {
-    double share = 0;
-    for (double fraction : headerFractions)
-        share += fraction;
-    return share;
-}();
+inline constexpr double headerShare = std::accumulate(headerFractions.begin(), headerFractions.end(), 0.0);
 
 inline const std::array<QString, count>& titles() {
     static const std::array<QString, count> texts{

@@ -180,12 +180,14 @@ void ProductList::scrollToRow(int rowIndex) {
     resizeContent();
     QScrollBar* scrollBar = m_scrollArea->verticalScrollBar();
     const int top = scrollBar->value();
-    const int viewHeight = m_scrollArea->viewport()->height();
-    const int rowTop = rowIndex * rowHeight;
-    if (rowIndex >= 0 && rowTop < top)
-        scrollBar->setValue(rowTop);
-    else if (rowIndex >= 0 && rowTop + rowHeight > top + viewHeight)
-        scrollBar->setValue(rowTop + rowHeight - viewHeight);
+    if (rowIndex >= 0) {
+        const int rowTop = rowIndex * rowHeight;
+        const int viewHeight = m_scrollArea->viewport()->height();
+        if (rowTop < top)
+            scrollBar->setValue(rowTop);
+        else if (rowTop + rowHeight > top + viewHeight)
+            scrollBar->setValue(rowTop + rowHeight - viewHeight);
+    }
     // A scroll has laid the rows out already (the scroll bar's signal).
     if (scrollBar->value() == top)
         layoutRows(LinesShown::Changed);
@@ -201,7 +203,8 @@ InvoiceGridRowWidget* ProductList::rowWidget(int rowIndex) const {
 }
 
 int ProductList::builtRowCount() const {
-    return int(std::count_if(m_pool.begin(), m_pool.end(), [](const InvoiceGridRowWidget* row) { return row->line() != nullptr; }));
+    return int(std::count_if(m_pool.begin(), m_pool.end(),
+                             [](const InvoiceGridRowWidget* row) { return row->line() != nullptr; }));
 }
 
 bool ProductList::eventFilter(QObject* watched, QEvent* event) {
