@@ -154,6 +154,8 @@ private Q_SLOTS:
         QTest::newRow("major by value") << "2.0.0" << "10.0.0" << -1;
         QTest::newRow("beyond 64 bits") << "18446744073709551616.0.0" << "18446744073709551615.0.0" << 1;
         QTest::newRow("fallback of a failed check") << "0.0.0" << "1.0.7" << -1;
+        QTest::newRow("hyphens inside a pre-release") << "1.0.0-rc-2.x-y" << "1.0.0-rc-2" << 1;
+        QTest::newRow("build metadata with hyphens") << "1.0.0-rc.1+build-7.0" << "1.0.0-rc.1" << 0;
     }
 
     void versionsFollowSemanticVersioningPrecedence() {
@@ -168,8 +170,9 @@ private Q_SLOTS:
     void unreadableVersionsAreRefused_data() {
         QTest::addColumn<QString>("text");
         for (const char* text : {"abc", "", "1.0", "1.0.7.1", "01.0.7", "1.0.7-", "1.0.7-01", "1.0.7+", "v1.0.7",
-                                 "1.0.7 ", "1.0.8/../../x"})
-            QTest::newRow(text) << QString::fromLatin1(text);
+                                 "1.0.7 ", "1.0.8/../../x",
+                                 "1.0.7+a..b", "1.0.7-rc+", "1.0.7-rc..1", "1.-0.7", "1.0.7-é"})
+            QTest::newRow(text) << QString::fromUtf8(text);
     }
 
     void unreadableVersionsAreRefused() {

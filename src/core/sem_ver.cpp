@@ -2,9 +2,9 @@
 
 #include "core/app_error.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -31,27 +31,52 @@ std::strong_ordering compareIdentifiers(const QString& left, const QString& righ
     return QString::compare(left, right, Qt::CaseSensitive) <=> 0;
 }
 
-const QRegularExpression& grammar() {
-    static const QRegularExpression expression(QStringLiteral(
-        R"(^(0|[1-9]\d*)\.(0|[1-9]\d*)\.(0|[1-9]\d*))"
-        R"((?:-((?:0|[1-9]\d*|\d*[a-zA-Z-][0-9a-zA-Z-]*)(?:\.(?:0|[1-9]\d*|\d*[a-zA-Z-][0-9a-zA-Z-]*))*))?)"
-        R"((?:\+([0-9a-zA-Z-]+(?:\.[0-9a-zA-Z-]+)*))?$)"));
-    return expression;
+bool isIdentifierCharacter(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'-';
+}
+
+// Dot-separated identifiers, each non-empty and made of [0-9A-Za-z-]; with numbersWithoutZeros,
+// a numeric one has no leading zero (pre-release identifiers).
+std::optional<QStringList> identifiers(QStringView text, bool numbersWithoutZeros) {
+    QStringList parts;
+    for (QStringView part : text.split(u'.')) {
+        if (part.isEmpty() || !std::all_of(part.begin(), part.end(), isIdentifierCharacter))
+            return std::nullopt;
+        const bool numeric = std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (numbersWithoutZeros && numeric && part.size() > 1 && part.front() == u'0')
+            return std::nullopt;
+        parts << part.toString();
+    }
+    return parts;
 }
 
 } // namespace
 
+// Read by hand rather than with a regular expression: the version is read while the login screen
+// is built, and the regular expression engine would be loaded and compiled for it.
 SemVer SemVer::parse(const QString& text) {
-    const QRegularExpressionMatch match = grammar().match(text);
-    if (!match.hasMatch())
-        throw AppError(QStringLiteral("Numéro de version illisible : « %1 »").arg(text));
+    const auto unreadable = [&text] { return AppError(QStringLiteral("Numéro de version illisible : « %1 »").arg(text)); };
+    QStringView rest(text);
+    if (const qsizetype plus = rest.indexOf(u'+'); plus >= 0) {
+        if (!identifiers(rest.mid(plus + 1), false))
+            throw unreadable();
+        rest = rest.left(plus);
+    }
     SemVer version;
     version.m_text = text;
-    version.m_major = match.captured(1);
-    version.m_minor = match.captured(2);
-    version.m_patch = match.captured(3);
-    if (match.hasCaptured(4))
-        version.m_preRelease = match.captured(4).split(u'.');
+    if (const qsizetype dash = rest.indexOf(u'-'); dash >= 0) {
+        const std::optional<QStringList> preRelease = identifiers(rest.mid(dash + 1), true);
+        if (!preRelease)
+            throw unreadable();
+        version.m_preRelease = *preRelease;
+        rest = rest.left(dash);
+    }
+    const std::optional<QStringList> numbers = identifiers(rest, true);
+    if (!numbers || numbers->size() != 3 || !std::all_of(numbers->begin(), numbers->end(), isNumeric))
+        throw unreadable();
+    version.m_major = (*numbers)[0];
+    version.m_minor = (*numbers)[1];
+    version.m_patch = (*numbers)[2];
     return version;
 }
 
