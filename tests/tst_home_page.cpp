@@ -69,9 +69,22 @@ private Q_SLOTS:
         QCOMPARE(m_main->window.dialogs().mainWindow(), &home);
         QStackedWidget* tabs = home.tabSwitcher();
         QVERIFY(tabs && home.isAncestorOf(tabs));
-        QCOMPARE(tabs->count(), 2);
         QCOMPARE(tabs->currentIndex(), CustomTabController::invoiceTab);
         QTRY_COMPARE(m_main->registry.get<VatController>().vats().size(), size_t(4));
+    }
+
+    void theOrdersBoardIsBuiltOnceWhenFirstShown() {
+        QStackedWidget* tabs = m_main->home().tabSwitcher();
+        QCOMPARE(tabs->count(), 1);
+        auto& tabController = m_main->registry.get<CustomTabController>();
+        for (int visit = 0; visit < 2; ++visit) {
+            tabController.navigateToOrders();
+            QCOMPARE(tabs->count(), 2);
+            QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("ordersTab"));
+            QVERIFY(tabs->currentWidget()->isVisible());
+            tabController.navigateToInvoice();
+            QCOMPARE(tabs->currentIndex(), CustomTabController::invoiceTab);
+        }
     }
 
     void theHeaderNamesTheRegisterAndTheEmployee() {

@@ -25,9 +25,8 @@ HomePage::HomePage(ControllerRegistry& registry, DialogController& dialogs, QWid
     m_tabSwitcher = new QStackedWidget(this);
     m_tabSwitcher->setObjectName(QStringLiteral("tabController"));
     m_tabSwitcher->addWidget(createInvoiceEntryTab());
-    m_tabSwitcher->addWidget(createOrdersTab());
     connect(&tabs, &Observable::changed, m_tabSwitcher,
-            [this, &tabs] { m_tabSwitcher->setCurrentIndex(tabs.currentTab().value_or(CustomTabController::invoiceTab)); });
+            [this, &tabs] { showTab(tabs.currentTab().value_or(CustomTabController::invoiceTab)); });
     // F12 (and its button) saves, then offers the payment choice for the saved pending invoice.
     registry.get<InvoicePendingService>().setPaymentChoice([&registry](QWidget* context, const InvoicePending& pending) {
         PaymentDialogsService(registry).showPaymentInvoiceDialog(context, DocumentToPay{.invoice = {}, .pending = pending});
@@ -55,6 +54,14 @@ void HomePage::popPage(QWidget* page) {
 }
 
 QWidget* HomePage::currentPage() const { return m_pages->currentWidget(); }
+
+void HomePage::showTab(int tab) {
+    // The orders board is built the first time it is asked for: many days it never is, and its
+    // widgets would weigh on the invoice entry's memory all day.
+    if (tab == CustomTabController::ordersTab && m_tabSwitcher->count() == CustomTabController::ordersTab)
+        m_tabSwitcher->addWidget(createOrdersTab());
+    m_tabSwitcher->setCurrentIndex(tab);
+}
 
 QWidget* HomePage::createInvoiceEntryTab() { return new NewInvoice(m_registry, m_dialogs); }
 

@@ -8,16 +8,16 @@ class DialogController;
 class QStackedWidget;
 
 // The main window's screen, shown once the day's cash register is open: the frame around the
-// two tabs, invoice entry (0) and orders board (1). Created once per run; it hands itself to
-// the dialog controller as the main window, shows the tab CustomTabController holds and starts
-// loading the VAT table.
+// two tabs, invoice entry (0) and orders board (1, built when first shown). Created once per
+// run; it hands itself to the dialog controller as the main window, shows the tab
+// CustomTabController holds and starts loading the VAT table.
 class HomePage : public QWidget {
     Q_OBJECT
 public:
     HomePage(ControllerRegistry& registry, DialogController& dialogs, QWidget* parent = nullptr);
 
     CustomScaffold* scaffold() const { return m_scaffold; }
-    // The two tab bodies, one shown at a time.
+    // The two tab bodies, one shown at a time; the orders board is there once first shown.
     QStackedWidget* tabSwitcher() const { return m_tabSwitcher; }
 
     // A full screen stacked over the main window (the detailed payment) until popPage; the
@@ -28,6 +28,7 @@ public:
     QWidget* currentPage() const;
 
 private:
+    void showTab(int tab);
     // The two tab bodies, in tab order.
     QWidget* createInvoiceEntryTab();
     QWidget* createOrdersTab();
