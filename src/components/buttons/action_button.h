@@ -16,6 +16,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The shadow, under the button's body.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     int m_key;
