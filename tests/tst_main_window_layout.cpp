@@ -20,6 +20,9 @@
 #include "wrappers/custom_scaffold.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -27,6 +30,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <numeric>
 
 using namespace InvoiceEntryFixture;
 
@@ -123,6 +127,36 @@ Json unpaidInvoices(int count) {
         invoices.push_back(unpaidInvoice(102, "01/01/2027"));
     return invoices;
 }
+
+// Counts the paint events each widget receives while it lives.
+class PaintCounter : public QObject {
+public:
+    PaintCounter() { qApp->installEventFilter(this); }
+    int of(const QObject* widget) const { return m_counts.value(widget); }
+    int total() const { return std::accumulate(m_counts.cbegin(), m_counts.cend(), 0); }
+    // Lets the window draw what it still has to (layouts settle through posted requests, then
+    // paint), until a round of events paints nothing; then counts from zero.
+    bool settle() {
+        for (int round = 0; round < 100; ++round) {
+            m_counts.clear();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            if (m_counts.isEmpty())
+                return true;
+        }
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++m_counts[watched];
+        return false;
+    }
+
+private:
+    QHash<const QObject*, int> m_counts;
+};
 
 } // namespace
 
@@ -267,6 +301,32 @@ private Q_SLOTS:
             if (input->isVisible() && !input->hasFocus() && !input->text().isEmpty())
                 QVERIFY2(input->cursorPosition() == 0, qPrintable(input->text()));
         }
+    }
+
+    // A key typed in a cell repaints that cell's input once, and nothing else: not the row and
+    // the grid beneath it, nor the input again when the key is released (a scanned code is
+    // fourteen keys at 4 ms).
+    void aKeyTypedInTheGridRepaintsItsInputAlone() {
+        fillInvoice(1);
+        // No blinking cursor repaints the input meanwhile.
+        QStyleHints& hints = *QGuiApplication::styleHints();
+        const auto restoreBlinking = qScopeGuard([&hints, flashTime = hints.cursorFlashTime()] {
+            hints.setCursorFlashTime(flashTime);
+        });
+        hints.setCursorFlashTime(0);
+        const ArticleLinePtr line = m_main->registry.get<TableController>().lines().at(1);
+        line->quantityFocus.requestFocus();
+        QTRY_VERIFY(line->quantityFocus.hasFocus());
+        auto* input = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(input);
+
+        PaintCounter paints;
+        QVERIFY(paints.settle());
+        for (const char digit : {'7', '4'})
+            QTest::keyClick(m_main->window.windowHandle(), digit);
+        QCOMPARE(input->text(), QStringLiteral("74"));
+        QCOMPARE(paints.of(input), 2);
+        QCOMPARE(paints.total(), 2);
     }
 };
 

@@ -63,7 +63,9 @@ QLineEdit:focus {
 }
 QLineEdit#gridInput {
     padding: 4px 3px;
+    /* Square and filled: the grid's inputs are opaque, drawn without what lies beneath them. */
     border-radius: 0;
+    background: white;
 }
 QLabel#gridInputMessage {
     color: %5;

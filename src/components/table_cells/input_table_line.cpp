@@ -73,10 +73,31 @@ private:
 
 constexpr int messageHeight = 14;
 
+// The grid's input. A key's release is not handed to QLineEdit: there it only restarts the
+// cursor's blinking, which the key's press has just done, and repaints the input a second time
+// for every key typed (a scanned code is fourteen keys in 56 ms).
+//
+// Its style sheet paints every pixel of it (a white background with square corners), so it is
+// opaque: a key typed repaints the input alone, not the row and the grid beneath it. The style
+// sheet's polish clears the attribute, so it is set again after each polish or change of style.
+class GridInput : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override { event->ignore(); }
+    bool event(QEvent* event) override {
+        const bool handled = QLineEdit::event(event);
+        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+            setAttribute(Qt::WA_OpaquePaintEvent);
+        return handled;
+    }
+};
+
 } // namespace
 
 InputTableLine::InputTableLine(Options options, QWidget* parent)
-    : QWidget(parent), m_options(std::move(options)), m_input(new QLineEdit(this)), m_message(new QLabel(this)) {
+    : QWidget(parent), m_options(std::move(options)), m_input(new GridInput(this)), m_message(new QLabel(this)) {
     setFixedHeight(cellHeight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(2, 2, 2, 0);
