@@ -67,9 +67,6 @@ QLineEdit#gridInput {
     border-radius: 0;
     background: white;
 }
-QLabel#gridInputMessage {
-    color: %5;
-}
 QProgressBar {
     background: #ffe0b2;
     border: none;
@@ -163,7 +160,7 @@ QScrollBar::add-page, QScrollBar::sub-page {
     background: transparent;
 }
 )")
-        .arg(primary().name(), onPrimary().name(), accent().name(), success().name(), error().name());
+        .arg(primary().name(), onPrimary().name(), accent().name(), success().name());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/focus_handle.h"
 #include "ui_kit/bindings.h"
+#include "ui_kit/theme.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -72,6 +74,7 @@ private:
 };
 
 constexpr int messageHeight = 14;
+constexpr int messageFontSize = 11;
 
 // The grid's input. A key's release is not handed to QLineEdit: there it only restarts the
 // cursor's blinking, which the key's press has just done, and repaints the input a second time
@@ -97,7 +100,7 @@ protected:
 } // namespace
 
 InputTableLine::InputTableLine(Options options, QWidget* parent)
-    : QWidget(parent), m_options(std::move(options)), m_input(new GridInput(this)), m_message(new QLabel(this)) {
+    : QWidget(parent), m_options(std::move(options)), m_input(new GridInput(this)) {
     setFixedHeight(cellHeight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(2, 2, 2, 0);
@@ -119,14 +122,14 @@ InputTableLine::InputTableLine(Options options, QWidget* parent)
     }
     column->addLayout(inputRow);
 
-    m_message->setFixedHeight(messageHeight);
-    QFont small = m_message->font();
-    small.setPixelSize(11);
-    m_message->setFont(small);
-    // Dense cells: the grid's inputs and messages have their own rules in the program's style sheet.
+    // The grid's inputs have their own rule in the program's style sheet: dense cells.
     m_input->setObjectName(QStringLiteral("gridInput"));
-    m_message->setObjectName(QStringLiteral("gridInputMessage"));
-    column->addWidget(m_message);
+    // The message is painted in the room kept for it under the input, not held by a label: a
+    // label in each editable cell of every row would weigh on the grid for a text that is
+    // nearly always empty.
+    column->addSpacing(messageHeight);
+    m_messageFont = font();
+    m_messageFont.setPixelSize(messageFontSize);
 
     m_focusBinding = new FocusBinding(*m_input, nullptr);
     connect(m_input, &QLineEdit::textChanged, this, &InputTableLine::onTyped);
@@ -151,8 +154,7 @@ void InputTableLine::showLine(const ArticleLinePtr& line) {
         m_focusBinding->setHandle(m_editable ? &(line.get()->*m_options.focus) : nullptr);
         showText(line ? (line.get()->*m_options.text).text() : QString());
         // Even an empty text set again lays the cell out anew.
-        if (!m_message->text().isEmpty())
-            m_message->clear();
+        showMessage(QString());
         return;
     }
     if (!line || m_input->text() == (line.get()->*m_options.text).text())
@@ -184,11 +186,29 @@ void InputTableLine::validate() {
         return;
     LineText& text = line.get()->*m_options.text;
     const QString message = m_options.validate(text);
-    if (m_message->text() != message)
-        m_message->setText(message);
+    showMessage(message);
     // The validation may have corrected the text.
     if (m_input->text() != text.text())
         showText(text.text());
 }
 
-QString InputTableLine::message() const { return m_message->text(); }
+void InputTableLine::showMessage(const QString& message) {
+    if (message == m_message)
+        return;
+    m_message = message;
+    update(messageArea());
+}
+
+QRect InputTableLine::messageArea() const {
+    const QRect inner = rect().marginsRemoved(layout()->contentsMargins());
+    return QRect(inner.left(), inner.bottom() + 1 - messageHeight, inner.width(), messageHeight);
+}
+
+void InputTableLine::paintEvent(QPaintEvent*) {
+    if (m_message.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setFont(m_messageFont);
+    painter.setPen(Theme::error());
+    painter.drawText(messageArea(), Qt::AlignLeft | Qt::AlignVCenter, m_message);
+}

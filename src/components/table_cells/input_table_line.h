@@ -2,6 +2,7 @@
 
 #include "components/table_cells/line_cell.h"
 
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -9,7 +10,6 @@
 
 class FocusBinding;
 class FocusHandle;
-class QLabel;
 class QLineEdit;
 
 // An editable cell of the invoice grid: a bold input showing one text of its line, with its
@@ -48,17 +48,24 @@ public:
 
     QLineEdit* input() const { return m_input; }
     // The validation message on screen, empty when there is none.
-    QString message() const;
+    const QString& message() const { return m_message; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void onTyped(const QString& text);
     void validate();
+    void showMessage(const QString& message);
+    // The line kept under the input for the message.
+    QRect messageArea() const;
     // Puts the line's text in the input without writing it back.
     void showText(const QString& text);
 
     Options m_options;
     QLineEdit* m_input;
-    QLabel* m_message;
+    QString m_message;
+    QFont m_messageFont;
     FocusBinding* m_focusBinding;
     std::weak_ptr<ArticleLine> m_line;
     bool m_editable = false;
