@@ -4,6 +4,7 @@
 
 #include "components/dialogs/delete_line_dialog.h"
 #include "components/table_cells/input_table_line.h"
+#include "components/table_cells/read_only_table_cell.h"
 #include "components/tables/invoice_grid_row.h"
 #include "components/tables/main_table.h"
 #include "components/tables/product_list.h"
@@ -96,9 +97,13 @@ struct GridScreen {
         }
     }
 
-    QWidget* cellWidget(int row, int column) {
+    LineCell* cell(int row, int column) {
         InvoiceGridRowWidget* rowWidget = grid().rowWidget(row);
         return rowWidget ? rowWidget->cells().at(column) : nullptr;
+    }
+    QWidget* cellWidget(int row, int column) {
+        LineCell* shown = cell(row, column);
+        return shown ? shown->widget() : nullptr;
     }
     InputTableLine* editable(int row, int column) { return qobject_cast<InputTableLine*>(cellWidget(row, column)); }
     QLineEdit* input(int row, int column) {
@@ -106,8 +111,8 @@ struct GridScreen {
         return cell ? cell->input() : nullptr;
     }
     QString shown(int row, int column) {
-        auto* label = qobject_cast<QLabel*>(cellWidget(row, column));
-        return label ? label->text() : QStringLiteral("<not built>");
+        const auto* readOnly = dynamic_cast<const ReadOnlyTableCell*>(cell(row, column));
+        return readOnly ? readOnly->text() : QStringLiteral("<not built>");
     }
 
     // The editable cell holding the focus, {-1, -1} when none.
@@ -630,7 +635,7 @@ private Q_SLOTS:
         QVERIFY(screen.grid().builtRowCount() < 30);
         const QList<int> cellWidths{102, 307, 61, 102, 81, 102, 102, 102, 30};
         for (int i = 0; i < 9; ++i)
-            QCOMPARE(screen.cellWidget(300, i)->width(), cellWidths[i]);
+            QCOMPARE(screen.cell(300, i)->area().width(), cellWidths[i]);
 
         // Up the whole way, one line at a time, each row built as it comes into view.
         screen.focus().firstLine()->requestFocus();

@@ -5,6 +5,7 @@
 
 #include "components/buttons/action_button.h"
 #include "components/cards/unpaid_invoice_card.h"
+#include "components/table_cells/read_only_table_cell.h"
 #include "components/tables/invoice_grid_row.h"
 #include "components/tables/product_list.h"
 #include "controllers/client_controller.h"
@@ -66,9 +67,10 @@ QString labelFault(const QLabel& label) {
     return needed <= label.width() ? QString() : QStringLiteral("%1 px for %2 px of text").arg(label.width()).arg(needed);
 }
 
-// Whether a grid label's text is drawn whole, in however small a font.
-bool drawnWhole(const ShrinkingLabel& label) {
-    return QFontMetrics(label.shownFont()).horizontalAdvance(label.text()) <= label.textRoom();
+// Whether a grid label's or cell's text is drawn whole, in however small a font.
+template <typename ShrinkingText>
+bool drawnWhole(const ShrinkingText& shrinking) {
+    return QFontMetrics(shrinking.shownFont()).horizontalAdvance(shrinking.text()) <= shrinking.textRoom();
 }
 
 // The room a line edit gives its text, as QLineEdit measures it.
@@ -265,16 +267,21 @@ private Q_SLOTS:
         int rowsShown = 0;
         for (; const InvoiceGridRowWidget* row = grid->rowWidget(rowsShown); ++rowsShown) {
             QVERIFY(wholeInWindow(*row) && rightEdge(*row) <= sideLeft);
-            for (const ShrinkingLabel* amount : row->findChildren<ShrinkingLabel*>())
-                QVERIFY2(drawnWhole(*amount),
-                         qPrintable(QStringLiteral("%1 in %2 px").arg(amount->text()).arg(amount->width())));
+            int amounts = 0;
             for (std::size_t column = 0; column < row->cells().size(); ++column) {
-                const auto* input = row->cells()[column]->findChild<QLineEdit*>();
+                if (const auto* amount = dynamic_cast<const ReadOnlyTableCell*>(row->cells()[column])) {
+                    ++amounts;
+                    QVERIFY2(drawnWhole(*amount),
+                             qPrintable(QStringLiteral("%1 in %2 px").arg(amount->text()).arg(amount->textRoom())));
+                    continue;
+                }
+                const auto* input = row->cells()[column]->widget()->findChild<QLineEdit*>();
                 if (!pricesWhole || column == designationColumn || !input)
                     continue;
                 QVERIFY2(input->fontMetrics().horizontalAdvance(input->text()) <= textRoom(*input),
                          qPrintable(QStringLiteral("%1 in %2 px").arg(input->text()).arg(input->width())));
             }
+            QCOMPARE(amounts, 5);
         }
         QCOMPARE(rowsShown, 4);
 

@@ -7,18 +7,19 @@ QRect ShrinkingLabel::_textArea() const { return contentsRect().adjusted(margin(
 
 int ShrinkingLabel::textRoom() const { return _textArea().width(); }
 
-QFont ShrinkingLabel::shownFont() const {
-    const int room = textRoom();
-    if (fontMetrics().horizontalAdvance(text()) <= room)
-        return font();
-    QFont smaller = font();
+QFont ShrinkingLabel::fittedFont(const QFont& font, const QString& text, int room) {
+    if (QFontMetrics(font).horizontalAdvance(text) <= room)
+        return font;
+    QFont smaller = font;
     for (int size = QFontInfo(smaller).pixelSize() - 1; size >= smallestPixelSize; --size) {
         smaller.setPixelSize(size);
-        if (QFontMetrics(smaller).horizontalAdvance(text()) <= room)
+        if (QFontMetrics(smaller).horizontalAdvance(text) <= room)
             break;
     }
     return smaller;
 }
+
+QFont ShrinkingLabel::shownFont() const { return fittedFont(font(), text(), textRoom()); }
 
 void ShrinkingLabel::paintEvent(QPaintEvent* event) {
     const QFont shown = shownFont();
@@ -29,5 +30,6 @@ void ShrinkingLabel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     drawFrame(&painter);
     painter.setFont(shown);
-    style()->drawItemText(&painter, _textArea(), int(alignment()), palette(), isEnabled(), text(), foregroundRole());
+    style()->drawItemText(&painter, _textArea(), int(alignment()), palette(), isEnabled(), text(),
+                          foregroundRole());
 }

@@ -12,6 +12,10 @@ public:
 
     using QLabel::QLabel;
 
+    // `font`, or the largest smaller one (down to smallestPixelSize) in which `text` takes at
+    // most `room` pixels: what a shrinking text is drawn in.
+    static QFont fittedFont(const QFont& font, const QString& text, int room);
+
     // The font the text is drawn in: font(), or the largest smaller one in which it fits.
     QFont shownFont() const;
     // The width the text may take.

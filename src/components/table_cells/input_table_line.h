@@ -42,6 +42,7 @@ public:
     explicit InputTableLine(Options options, QWidget* parent = nullptr);
 
     QWidget* widget() override { return this; }
+    QRect area() const override { return geometry(); }
     // A line shown anew starts without a message, as a cell built for it would; the same line
     // redrawn with a text changed by the program is validated again.
     void showLine(const ArticleLinePtr& line) override;

@@ -1,23 +1,49 @@
 #include "components/table_cells/read_only_table_cell.h"
 
-#include "components/table_cells/input_table_line.h"
+#include "ui_kit/shrinking_label.h"
 
-ReadOnlyTableCell::ReadOnlyTableCell(TextOf textOf, Qt::Alignment alignment, bool bold, QWidget* parent)
-    : ShrinkingLabel(parent), m_textOf(std::move(textOf)) {
-    setFixedHeight(InputTableLine::cellHeight);
-    setTextFormat(Qt::PlainText);
-    // Level with the text of the inputs, above the line their messages use.
-    setAlignment(alignment | Qt::AlignTop);
-    setContentsMargins(6, 10, 6, 0);
-    if (bold) {
-        QFont boldFont = font();
-        boldFont.setBold(true);
-        setFont(boldFont);
-    }
-}
+#include <QPainter>
+
+namespace {
+
+// Level with the text of the inputs, above the line their messages use.
+constexpr QMargins textMargins(6, 10, 6, 0);
+
+} // namespace
+
+ReadOnlyTableCell::ReadOnlyTableCell(TextOf textOf, Qt::Alignment alignment, bool bold, QWidget& row)
+    : m_textOf(std::move(textOf)), m_alignment(alignment | Qt::AlignTop), m_bold(bold), m_row(row) {}
 
 void ReadOnlyTableCell::showLine(const ArticleLinePtr& line) {
-    const QString shown = line ? m_textOf(*line) : QString();
-    if (shown != text())
-        setText(shown);
+    QString shown = line ? m_textOf(*line) : QString();
+    if (shown == m_text)
+        return;
+    m_text = std::move(shown);
+    m_row.update(m_area);
+}
+
+QFont ReadOnlyTableCell::font() const {
+    QFont font = m_row.font();
+    font.setBold(m_bold);
+    return font;
+}
+
+QRect ReadOnlyTableCell::textArea() const {
+    return m_area.marginsRemoved(textMargins);
+}
+
+int ReadOnlyTableCell::textRoom() const {
+    return textArea().width();
+}
+
+QFont ReadOnlyTableCell::shownFont() const {
+    return ShrinkingLabel::fittedFont(font(), m_text, textRoom());
+}
+
+void ReadOnlyTableCell::paint(QPainter& painter) const {
+    if (m_text.isEmpty())
+        return;
+    painter.setFont(shownFont());
+    painter.setPen(m_row.palette().color(QPalette::WindowText));
+    painter.drawText(textArea(), int(m_alignment), m_text);
 }

@@ -2,22 +2,40 @@
 
 #include "components/table_cells/line_cell.h"
 
-#include "ui_kit/shrinking_label.h"
-
+#include <QRect>
+#include <QString>
 #include <functional>
 
-// A read-only cell of the invoice grid: one value of its line as text, redrawn only when that
-// text changes, in a smaller font when the column is too narrow for it.
-class ReadOnlyTableCell : public ShrinkingLabel, public LineCell {
-    Q_OBJECT
+// A read-only cell of the invoice grid: one value of its line as text, in a smaller font when
+// the column is too narrow for it. Painted by its row rather than being a label: a label in each
+// read-only cell of every row weighed on the grid's memory and on each of its repaints.
+class ReadOnlyTableCell : public LineCell {
 public:
     using TextOf = std::function<QString(const ArticleLine&)>;
 
-    ReadOnlyTableCell(TextOf textOf, Qt::Alignment alignment, bool bold, QWidget* parent = nullptr);
+    // `row` is the widget that paints the cell.
+    ReadOnlyTableCell(TextOf textOf, Qt::Alignment alignment, bool bold, QWidget& row);
 
-    QWidget* widget() override { return this; }
+    QWidget* widget() override { return nullptr; }
+    // Repaints the cell only when its text changes.
     void showLine(const ArticleLinePtr& line) override;
+    void setArea(const QRect& area) override { m_area = area; }
+    QRect area() const override { return m_area; }
+    void paint(QPainter& painter) const override;
+
+    const QString& text() const { return m_text; }
+    // The font the text is drawn in, and the width it may take.
+    QFont shownFont() const;
+    int textRoom() const;
 
 private:
+    QFont font() const;
+    QRect textArea() const;
+
     TextOf m_textOf;
+    Qt::Alignment m_alignment;
+    bool m_bold;
+    QWidget& m_row;
+    QRect m_area;
+    QString m_text;
 };

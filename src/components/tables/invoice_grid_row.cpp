@@ -4,9 +4,8 @@
 #include "components/table_cells/line_cell.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
+#include <QPainter>
 #include <QPalette>
-
 #include <numeric>
 
 InvoiceGridRowWidget::InvoiceGridRowWidget(QWidget* parent) : QWidget(parent) {
@@ -16,22 +15,26 @@ InvoiceGridRowWidget::InvoiceGridRowWidget(QWidget* parent) : QWidget(parent) {
     setPalette(grey);
 }
 
+InvoiceGridRowWidget::~InvoiceGridRowWidget() {
+    // The widgets go with the row's children.
+    for (LineCell* cell : m_cells) {
+        if (!cell->widget())
+            delete cell;
+    }
+}
+
 void InvoiceGridRowWidget::setCells(std::vector<LineCell*> cells) {
     m_cells = std::move(cells);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (LineCell* cell : m_cells) {
-        m_widgets.push_back(cell->widget());
-        layout->addWidget(cell->widget());
-    }
-    layout->addStretch(1);
 }
 
 void InvoiceGridRowWidget::setColumnWidths(const std::vector<int>& widths) {
-    for (std::size_t i = 0; i < m_widgets.size() && i < widths.size(); ++i)
-        m_widgets[i]->setFixedWidth(widths[i]);
+    int left = 0;
+    for (std::size_t i = 0; i < m_cells.size() && i < widths.size(); ++i) {
+        m_cells[i]->setArea(QRect(left, 0, widths[i], height()));
+        left += widths[i];
+    }
     setFixedWidth(std::accumulate(widths.begin(), widths.end(), 0));
+    update();
 }
 
 void InvoiceGridRowWidget::showLine(const ArticleLinePtr& line) {
@@ -46,4 +49,10 @@ void InvoiceGridRowWidget::showLine(const ArticleLinePtr& line) {
 bool InvoiceGridRowWidget::holdsFocus() const {
     const QWidget* focused = QApplication::focusWidget();
     return focused && isAncestorOf(focused);
+}
+
+void InvoiceGridRowWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    for (const LineCell* cell : m_cells)
+        cell->paint(painter);
 }

@@ -3,23 +3,25 @@
 #include "models/article_line.h"
 
 #include <QWidget>
-
 #include <vector>
 
 class LineCell;
 
-// One row of the invoice grid on screen: a background and the nine cells side by side. The
-// grid keeps a few of these, enough to fill its view, and gives each the line it has to show
-// as the grid scrolls; a row without a line is parked out of sight.
+// One row of the invoice grid on screen: a background and the nine cells side by side, the
+// editable ones as widgets, the read-only ones painted by the row. The grid keeps a few of these,
+// enough to fill its view, and gives each the line it has to show as the grid scrolls; a row
+// without a line is parked out of sight.
 class InvoiceGridRowWidget : public QWidget {
     Q_OBJECT
 public:
     explicit InvoiceGridRowWidget(QWidget* parent);
-    // Lays the cells out from left to right; called once, with cells parented to this widget.
+    ~InvoiceGridRowWidget() override;
+    // The cells from left to right; called once. The row owns them: the widgets as its children,
+    // the others itself.
     void setCells(std::vector<LineCell*> cells);
     // The cells' widths, from left to right; the row is as wide as they are together.
     void setColumnWidths(const std::vector<int>& widths);
-    const std::vector<QWidget*>& cells() const { return m_widgets; }
+    const std::vector<LineCell*>& cells() const { return m_cells; }
 
     // Shows `line` (null: none), or redraws the line shown. Deleted lines and delete lines are
     // drawn grey.
@@ -28,8 +30,11 @@ public:
     // True while the keyboard focus is in one of the row's cells.
     bool holdsFocus() const;
 
+protected:
+    // The read-only cells.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     std::vector<LineCell*> m_cells;
-    std::vector<QWidget*> m_widgets;
     ArticleLinePtr m_line;
 };

@@ -127,7 +127,8 @@ LineCell* TableService::_articleNameField(QWidget* row) {
 
 LineCell* TableService::_salesPackageField(QWidget* row) {
     return new ReadOnlyTableCell(
-        [](const ArticleLine& line) { return integerText(line.salesPackage.value()); }, Qt::AlignRight, false, row);
+        [](const ArticleLine& line) { return integerText(line.salesPackage.value()); }, Qt::AlignRight, false,
+        *row);
 }
 
 LineCell* TableService::_quantityField(QWidget* row) {
@@ -143,7 +144,8 @@ LineCell* TableService::_quantityField(QWidget* row) {
 
 LineCell* TableService::_totalQuantityField(QWidget* row) {
     return new ReadOnlyTableCell(
-        [](const ArticleLine& line) { return integerText(line.totalQuantity.value()); }, Qt::AlignRight, false, row);
+        [](const ArticleLine& line) { return integerText(line.totalQuantity.value()); }, Qt::AlignRight, false,
+        *row);
 }
 
 LineCell* TableService::_unitPriceField(QWidget* row) {
@@ -160,17 +162,17 @@ LineCell* TableService::_unitPriceField(QWidget* row) {
 LineCell* TableService::_unitPriceDiscountField(QWidget* row) {
     return new ReadOnlyTableCell(
         [](const ArticleLine& line) { return amountText(line.unitPriceDiscount.value()); }, Qt::AlignRight, false,
-        row);
+        *row);
 }
 
 LineCell* TableService::_totalPriceField(QWidget* row) {
     return new ReadOnlyTableCell(
-        [](const ArticleLine& line) { return amountText(line.totalPrice.value()); }, Qt::AlignRight, true, row);
+        [](const ArticleLine& line) { return amountText(line.totalPrice.value()); }, Qt::AlignRight, true, *row);
 }
 
 LineCell* TableService::_vatRateField(QWidget* row) {
     return new ReadOnlyTableCell([](const ArticleLine& line) { return line.vat.value().code; }, Qt::AlignRight,
-                                 false, row);
+                                 false, *row);
 }
 
 std::function<void(const ArticleLinePtr&)> TableService::_enterAction(EnterHandler handler) {

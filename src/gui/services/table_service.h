@@ -46,7 +46,7 @@ public:
     // A deleted line takes no part.
     void assignNodes(const ArticleLinePtr& line);
 
-    // The nine cells of one row of the grid, parented to `row`; the row gives them the line
+    // The nine cells of one row of the grid, for `row`, which owns them and gives them the line
     // they show.
     std::vector<LineCell*> createRowCells(QWidget* row);
 
