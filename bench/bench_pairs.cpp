@@ -4,7 +4,9 @@
 //     a loaded machine stretches wall time, not CPU time) and wall time from the start of the
 //     process (printed beside it);
 //   - resident size at the first paint of the main window holding a 1,000-line invoice.
-// Each figure is the median of the pairs; the ratio is program / bare window.
+// Each figure is the median of the pairs; the ratio is program / bare window. The same bare
+// window showing one line of text is run in the same rounds, and the ratios against it are
+// printed for reference (not judged).
 
 #include "bench_report.h"
 
@@ -43,15 +45,10 @@ Run runOnce(const QString& program, const QStringList& arguments) {
 struct Pairs {
     std::vector<Run> program;
     std::vector<Run> bare;
+    std::vector<Run> bareWithText;
 
-    double ratio(double Run::*figure) const {
-        std::vector<double> ours;
-        std::vector<double> theirs;
-        for (const Run& run : program)
-            ours.push_back(run.*figure);
-        for (const Run& run : bare)
-            theirs.push_back(run.*figure);
-        return BenchReport::median(ours) / BenchReport::median(theirs);
+    double ratio(double Run::*figure, const std::vector<Run>& yardstick) const {
+        return medianOf(program, figure) / medianOf(yardstick, figure);
     }
     double medianOf(const std::vector<Run>& runs, double Run::*figure) const {
         std::vector<double> values;
@@ -72,6 +69,7 @@ Pairs runPairs(int count, const QString& program, const QStringList& arguments, 
             pairs.bare.push_back(runOnce(bare, {}));
             pairs.program.push_back(runOnce(program, arguments));
         }
+        pairs.bareWithText.push_back(runOnce(bare, {QStringLiteral("text")}));
     }
     return pairs;
 }
@@ -100,13 +98,21 @@ int main(int argc, char** argv) {
                 startUp.medianOf(startUp.program, &Run::cpuUs) / 1000, startUp.medianOf(startUp.bare, &Run::cpuUs) / 1000,
                 startUp.medianOf(startUp.program, &Run::wallUs) / 1000,
                 startUp.medianOf(startUp.bare, &Run::wallUs) / 1000);
-    bool ok = BenchReport::atMost("start-up to the first painted login window (CPU)", startUp.ratio(&Run::cpuUs), 1.2);
+    bool ok = BenchReport::atMost("start-up to the first painted login window (CPU)",
+                                  startUp.ratio(&Run::cpuUs, startUp.bare), 1.2);
     std::printf("%-58s %10.2f x   (wall time, for reference)\n", "start-up to the first painted login window (wall)",
-                startUp.ratio(&Run::wallUs));
+                startUp.ratio(&Run::wallUs, startUp.bare));
+    std::printf("%-58s %10.2f x   (reference: bare window with text, %.1f ms)\n", "start-up (CPU)",
+                startUp.ratio(&Run::cpuUs, startUp.bareWithText),
+                startUp.medianOf(startUp.bareWithText, &Run::cpuUs) / 1000);
 
-    const Pairs memory = runPairs(std::max(3, count / 2), program, {env, QStringLiteral("invoice"), QStringLiteral("1000")}, bare);
+    const Pairs memory =
+        runPairs(std::max(3, count / 2), program, {env, QStringLiteral("invoice"), QStringLiteral("1000")}, bare);
     std::printf("  resident: program with 1,000 lines %.0f kB, bare window %.0f kB\n",
                 memory.medianOf(memory.program, &Run::rssKb), memory.medianOf(memory.bare, &Run::rssKb));
-    ok = BenchReport::atMost("resident size, 1,000-line invoice open", memory.ratio(&Run::rssKb), 1.3) && ok;
+    ok = BenchReport::atMost("resident size, 1,000-line invoice open", memory.ratio(&Run::rssKb, memory.bare), 1.3)
+         && ok;
+    std::printf("%-58s %10.2f x   (reference: bare window with text, %.0f kB)\n", "resident size",
+                memory.ratio(&Run::rssKb, memory.bareWithText), memory.medianOf(memory.bareWithText, &Run::rssKb));
     return ok ? 0 : 2;
 }
