@@ -101,11 +101,7 @@ struct GridScreen {
         InvoiceGridRowWidget* rowWidget = grid().rowWidget(row);
         return rowWidget ? rowWidget->cells().at(column) : nullptr;
     }
-    QWidget* cellWidget(int row, int column) {
-        LineCell* shown = cell(row, column);
-        return shown ? shown->widget() : nullptr;
-    }
-    InputTableLine* editable(int row, int column) { return qobject_cast<InputTableLine*>(cellWidget(row, column)); }
+    InputTableLine* editable(int row, int column) { return dynamic_cast<InputTableLine*>(cell(row, column)); }
     QLineEdit* input(int row, int column) {
         InputTableLine* cell = editable(row, column);
         return cell ? cell->input() : nullptr;

@@ -5,6 +5,7 @@
 
 #include "components/buttons/action_button.h"
 #include "components/cards/unpaid_invoice_card.h"
+#include "components/table_cells/input_table_line.h"
 #include "components/table_cells/read_only_table_cell.h"
 #include "components/tables/invoice_grid_row.h"
 #include "components/tables/product_list.h"
@@ -38,6 +39,7 @@ using namespace InvoiceEntryFixture;
 namespace {
 
 constexpr std::size_t designationColumn = 1;
+constexpr std::size_t priceColumn = 5;
 
 // The part of `widget` that its window shows: its rectangle cut by every ancestor's, in the
 // window's coordinates.
@@ -275,7 +277,7 @@ private Q_SLOTS:
                              qPrintable(QStringLiteral("%1 in %2 px").arg(amount->text()).arg(amount->textRoom())));
                     continue;
                 }
-                const auto* input = row->cells()[column]->widget()->findChild<QLineEdit*>();
+                const auto* input = qobject_cast<const QLineEdit*>(row->cells()[column]->widget());
                 if (!pricesWhole || column == designationColumn || !input)
                     continue;
                 QVERIFY2(input->fontMetrics().horizontalAdvance(input->text()) <= textRoom(*input),
@@ -308,6 +310,26 @@ private Q_SLOTS:
             if (input->isVisible() && !input->hasFocus() && !input->text().isEmpty())
                 QVERIFY2(input->cursorPosition() == 0, qPrintable(input->text()));
         }
+    }
+
+    // The reason a price is refused is read whole under the cell, even on the smallest screen.
+    void aRefusedPriceSaysWhyInFull() {
+        fillInvoice(1);
+        resizeAndSettle(m_main->window.minimumSize());
+        const ArticleLinePtr line = m_main->registry.get<TableController>().lines().at(1);
+        line->unitPriceFocus.requestFocus();
+        QTRY_VERIFY(line->unitPriceFocus.hasFocus());
+        for (const char key : {'1', ',', '5'})
+            QTest::keyClick(m_main->window.windowHandle(), key);
+        QTest::keyClick(m_main->window.windowHandle(), Qt::Key_Return);
+
+        const auto* grid = m_main->window.findChild<ProductList*>();
+        const InvoiceGridRowWidget* row = grid->rowWidget(1);
+        const auto* price = dynamic_cast<const InputTableLine*>(row->cells().at(priceColumn));
+        QVERIFY(price && !price->message().isEmpty());
+        QVERIFY2(QFontMetrics(price->messageFont()).horizontalAdvance(price->message()) <= price->messageArea().width(),
+                 qPrintable(QStringLiteral("%1 px").arg(price->messageArea().width())));
+        QVERIFY(price->messageArea().right() < row->width());
     }
 
     // A key typed in a cell repaints that cell's input once, and nothing else: not the row and

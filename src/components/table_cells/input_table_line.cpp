@@ -6,12 +6,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -75,6 +72,10 @@ private:
 
 constexpr int messageHeight = 14;
 constexpr int messageFontSize = 11;
+// Around the input and its message line.
+constexpr QMargins cellMargins(2, 2, 2, 0);
+// Between the input and the text after it.
+constexpr int suffixGap = 2;
 
 // The grid's input. A key's release is not handed to QLineEdit: there it only restarts the
 // cursor's blinking, which the key's press has just done, and repaints the input a second time
@@ -99,46 +100,68 @@ protected:
 
 } // namespace
 
-InputTableLine::InputTableLine(Options options, QWidget* parent)
-    : QWidget(parent), m_options(std::move(options)), m_input(new GridInput(this)) {
-    setFixedHeight(cellHeight);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(2, 2, 2, 0);
-    column->setSpacing(0);
-
-    auto* inputRow = new QHBoxLayout;
-    inputRow->setSpacing(2);
-    inputRow->addWidget(m_input, 1);
-    QFont bold = m_input->font();
-    bold.setBold(true);
-    m_input->setFont(bold);
+InputTableLine::InputTableLine(Options options, QWidget& row)
+    : m_options(std::move(options)), m_row(row), m_input(new GridInput(&row)) {
+    m_bold = row.font();
+    m_bold.setBold(true);
+    m_input->setFont(m_bold);
     m_input->setAlignment(m_options.alignment | Qt::AlignVCenter);
-    if (m_options.digitsOnly)
-        new DigitsOnlyFilter(m_input);
-    if (!m_options.suffix.isEmpty()) {
-        auto* suffix = new QLabel(m_options.suffix, this);
-        suffix->setFont(bold);
-        inputRow->addWidget(suffix);
-    }
-    column->addLayout(inputRow);
-
     // The grid's inputs have their own rule in the program's style sheet: dense cells.
     m_input->setObjectName(QStringLiteral("gridInput"));
-    // The message is painted in the room kept for it under the input, not held by a label: a
-    // label in each editable cell of every row would weigh on the grid for a text that is
-    // nearly always empty.
-    column->addSpacing(messageHeight);
-    m_messageFont = font();
+    if (m_options.digitsOnly)
+        new DigitsOnlyFilter(m_input);
+    m_messageFont = row.font();
     m_messageFont.setPixelSize(messageFontSize);
 
     m_focusBinding = new FocusBinding(*m_input, nullptr);
-    connect(m_input, &QLineEdit::textChanged, this, &InputTableLine::onTyped);
+    QObject::connect(m_input, &QLineEdit::textChanged, m_input, [this](const QString& text) { onTyped(text); });
     m_input->installEventFilter(new EnterKeyFilter(
         [this] {
             if (const ArticleLinePtr line = m_line.lock(); line && m_options.onEnter)
                 m_options.onEnter(line);
         },
         m_input));
+}
+
+// The input goes first: its filters and connections call back into the cell.
+InputTableLine::~InputTableLine() { delete m_input; }
+
+QWidget* InputTableLine::widget() { return m_input; }
+
+void InputTableLine::setArea(const QRect& area) {
+    m_area = area;
+    const QRect inputRow = inputRowArea();
+    const int suffixRoom = m_options.suffix.isEmpty() ? 0 : suffixWidth() + suffixGap;
+    // One pixel above and below the input, as in the other cells of the row.
+    m_input->setGeometry(inputRow.adjusted(0, 1, -suffixRoom, -1));
+}
+
+QRect InputTableLine::inputRowArea() const {
+    const QRect inner = m_area.marginsRemoved(cellMargins);
+    return inner.adjusted(0, 0, 0, -messageHeight);
+}
+
+QRect InputTableLine::messageArea() const {
+    const QRect inner = m_area.marginsRemoved(cellMargins);
+    const int right = std::max(inner.right(), m_messageLineEnd - cellMargins.right());
+    return QRect(QPoint(inner.left(), inner.bottom() + 1 - messageHeight), QPoint(right, inner.bottom()));
+}
+
+int InputTableLine::suffixWidth() const { return QFontMetrics(m_bold).horizontalAdvance(m_options.suffix); }
+
+void InputTableLine::paint(QPainter& painter) const {
+    if (!m_options.suffix.isEmpty()) {
+        const QRect inputRow = inputRowArea();
+        painter.setFont(m_bold);
+        painter.setPen(m_row.palette().color(QPalette::WindowText));
+        painter.drawText(QRect(inputRow.right() + 1 - suffixWidth(), inputRow.top(), suffixWidth(), inputRow.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, m_options.suffix);
+    }
+    if (!m_message.isEmpty()) {
+        painter.setFont(m_messageFont);
+        painter.setPen(Theme::error());
+        painter.drawText(messageArea(), Qt::AlignLeft | Qt::AlignVCenter, m_message);
+    }
 }
 
 void InputTableLine::showLine(const ArticleLinePtr& line) {
@@ -196,19 +219,6 @@ void InputTableLine::showMessage(const QString& message) {
     if (message == m_message)
         return;
     m_message = message;
-    update(messageArea());
+    m_row.update(messageArea());
 }
 
-QRect InputTableLine::messageArea() const {
-    const QRect inner = rect().marginsRemoved(layout()->contentsMargins());
-    return QRect(inner.left(), inner.bottom() + 1 - messageHeight, inner.width(), messageHeight);
-}
-
-void InputTableLine::paintEvent(QPaintEvent*) {
-    if (m_message.isEmpty())
-        return;
-    QPainter painter(this);
-    painter.setFont(m_messageFont);
-    painter.setPen(Theme::error());
-    painter.drawText(messageArea(), Qt::AlignLeft | Qt::AlignVCenter, m_message);
-}

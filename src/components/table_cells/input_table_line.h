@@ -3,8 +3,8 @@
 #include "components/table_cells/line_cell.h"
 
 #include <QFont>
+#include <QRect>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
@@ -17,8 +17,11 @@ class QLineEdit;
 // every change of the text, and never blocks the Enter action. The line's focus handle is
 // attached to the input while the line is shown. On a frozen line (deleted or delete line) the
 // cell shows its text but takes neither focus nor input, and is not validated.
-class InputTableLine : public QWidget, public LineCell {
-    Q_OBJECT
+//
+// The input is the cell's only widget, a child of the row; the text after it ("€") and the
+// message are painted by the row: a label for each in every cell of every row would weigh on
+// the grid for texts that never change or are nearly always empty.
+class InputTableLine : public LineCell {
 public:
     struct Options {
         Qt::Alignment alignment = Qt::AlignLeft;
@@ -39,33 +42,47 @@ public:
     // changes the height of a row.
     static constexpr int cellHeight = 50;
 
-    explicit InputTableLine(Options options, QWidget* parent = nullptr);
+    // `row` paints the cell and holds its input.
+    InputTableLine(Options options, QWidget& row);
+    ~InputTableLine() override;
+    InputTableLine(const InputTableLine&) = delete;
+    InputTableLine& operator=(const InputTableLine&) = delete;
 
-    QWidget* widget() override { return this; }
-    QRect area() const override { return geometry(); }
+    QWidget* widget() override;
     // A line shown anew starts without a message, as a cell built for it would; the same line
     // redrawn with a text changed by the program is validated again.
     void showLine(const ArticleLinePtr& line) override;
+    void setArea(const QRect& area) override;
+    QRect area() const override { return m_area; }
+    // A message wider than the cell goes on under the read-only cells that follow it.
+    void setMessageLineEnd(int right) override { m_messageLineEnd = right; }
+    // The text after the input and the message.
+    void paint(QPainter& painter) const override;
 
     QLineEdit* input() const { return m_input; }
-    // The validation message on screen, empty when there is none.
+    // The validation message on screen, empty when there is none, the font it is drawn in and
+    // the line it is drawn on, in the row.
     const QString& message() const { return m_message; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    const QFont& messageFont() const { return m_messageFont; }
+    QRect messageArea() const;
 
 private:
     void onTyped(const QString& text);
     void validate();
     void showMessage(const QString& message);
-    // The line kept under the input for the message.
-    QRect messageArea() const;
+    // The band of the input and the text after it.
+    QRect inputRowArea() const;
+    int suffixWidth() const;
     // Puts the line's text in the input without writing it back.
     void showText(const QString& text);
 
     Options m_options;
+    QWidget& m_row;
     QLineEdit* m_input;
+    QRect m_area;
+    int m_messageLineEnd = 0;
     QString m_message;
+    QFont m_bold;
     QFont m_messageFont;
     FocusBinding* m_focusBinding;
     std::weak_ptr<ArticleLine> m_line;

@@ -2,24 +2,28 @@
 
 #include "models/article_line.h"
 
-#include <QWidget>
+#include <QRect>
 
 class QPainter;
+class QWidget;
 
 // A cell of the invoice grid. The grid's rows are recycled as the grid scrolls, so a cell shows
-// whichever line its row is given, and is told again when that line may have changed. An
-// editable cell is a widget of its row; a read-only one is painted by its row.
+// whichever line its row is given, and is told again when that line may have changed. Its row
+// owns it and paints it; an editable cell also holds a widget of the row, its input.
 class LineCell {
 public:
     virtual ~LineCell() = default;
 
-    // The cell's widget, null for a cell its row paints.
+    // The cell's widget, null for a cell its row paints whole.
     virtual QWidget* widget() = 0;
     // Shows `line`: another line, or the same one redrawn (only what differs is redrawn).
     virtual void showLine(const ArticleLinePtr& line) = 0;
     // Where the cell lies in its row.
-    virtual void setArea(const QRect& area) { widget()->setGeometry(area); }
+    virtual void setArea(const QRect& area) = 0;
     virtual QRect area() const = 0;
-    // What the row paints for the cell; a widget paints itself.
-    virtual void paint(QPainter&) const {}
+    // How far right, in the row, the cell may draw in the message line under the cells that
+    // follow it: up to the next cell holding a widget, whose message line is its own.
+    virtual void setMessageLineEnd(int) {}
+    // What the row paints for the cell, around its widget if it has one.
+    virtual void paint(QPainter& painter) const = 0;
 };

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
-#include <numeric>
+#include <algorithm>
 
 InvoiceGridRowWidget::InvoiceGridRowWidget(QWidget* parent) : QWidget(parent) {
     setFixedHeight(InputTableLine::cellHeight);
@@ -15,25 +15,28 @@ InvoiceGridRowWidget::InvoiceGridRowWidget(QWidget* parent) : QWidget(parent) {
     setPalette(grey);
 }
 
-InvoiceGridRowWidget::~InvoiceGridRowWidget() {
-    // The widgets go with the row's children.
-    for (LineCell* cell : m_cells) {
-        if (!cell->widget())
-            delete cell;
-    }
-}
+// Before the row's children: a cell takes its widget with it.
+InvoiceGridRowWidget::~InvoiceGridRowWidget() { qDeleteAll(m_cells); }
 
 void InvoiceGridRowWidget::setCells(std::vector<LineCell*> cells) {
     m_cells = std::move(cells);
 }
 
 void InvoiceGridRowWidget::setColumnWidths(const std::vector<int>& widths) {
+    const std::size_t count = std::min(m_cells.size(), widths.size());
     int left = 0;
-    for (std::size_t i = 0; i < m_cells.size() && i < widths.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         m_cells[i]->setArea(QRect(left, 0, widths[i], height()));
         left += widths[i];
     }
-    setFixedWidth(std::accumulate(widths.begin(), widths.end(), 0));
+    setFixedWidth(left);
+    // From the right: each cell's message line ends where the next cell holding a widget begins.
+    int messageLineEnd = left - 1;
+    for (std::size_t i = count; i-- > 0;) {
+        m_cells[i]->setMessageLineEnd(messageLineEnd);
+        if (m_cells[i]->widget())
+            messageLineEnd = m_cells[i]->area().left() - 1;
+    }
     update();
 }
 

@@ -7,8 +7,8 @@
 
 class LineCell;
 
-// One row of the invoice grid on screen: a background and the nine cells side by side, the
-// editable ones as widgets, the read-only ones painted by the row. The grid keeps a few of these,
+// One row of the invoice grid on screen: a background and the nine cells side by side, painted
+// by the row around the inputs of the editable ones. The grid keeps a few of these,
 // enough to fill its view, and gives each the line it has to show as the grid scrolls; a row
 // without a line is parked out of sight.
 class InvoiceGridRowWidget : public QWidget {
@@ -16,8 +16,8 @@ class InvoiceGridRowWidget : public QWidget {
 public:
     explicit InvoiceGridRowWidget(QWidget* parent);
     ~InvoiceGridRowWidget() override;
-    // The cells from left to right; called once. The row owns them: the widgets as its children,
-    // the others itself.
+    // The cells from left to right, each holding its widget if it has one; called once. The row
+    // owns them.
     void setCells(std::vector<LineCell*> cells);
     // The cells' widths, from left to right; the row is as wide as they are together.
     void setColumnWidths(const std::vector<int>& widths);
@@ -31,7 +31,7 @@ public:
     bool holdsFocus() const;
 
 protected:
-    // The read-only cells.
+    // The cells, around their widgets.
     void paintEvent(QPaintEvent* event) override;
 
 private:

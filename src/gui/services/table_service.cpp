@@ -114,7 +114,7 @@ LineCell* TableService::_articleCodeField(QWidget* row) {
     options.text = &ArticleLine::articleCodeBuffer;
     options.focus = &ArticleLine::articleCodeFocus;
     options.onEnter = _enterAction(&TableService::onArticleCodeEnter);
-    return new InputTableLine(std::move(options), row);
+    return new InputTableLine(std::move(options), *row);
 }
 
 LineCell* TableService::_articleNameField(QWidget* row) {
@@ -122,7 +122,7 @@ LineCell* TableService::_articleNameField(QWidget* row) {
     options.text = &ArticleLine::articleNameBuffer;
     options.focus = &ArticleLine::articleNameFocus;
     options.onEnter = _enterAction(&TableService::onArticleNameEnter);
-    return new InputTableLine(std::move(options), row);
+    return new InputTableLine(std::move(options), *row);
 }
 
 LineCell* TableService::_salesPackageField(QWidget* row) {
@@ -139,7 +139,7 @@ LineCell* TableService::_quantityField(QWidget* row) {
     options.digitsOnly = true;
     options.validate = validateQuantity;
     options.onEnter = _enterAction(&TableService::onQuantityEnter);
-    return new InputTableLine(std::move(options), row);
+    return new InputTableLine(std::move(options), *row);
 }
 
 LineCell* TableService::_totalQuantityField(QWidget* row) {
@@ -156,7 +156,7 @@ LineCell* TableService::_unitPriceField(QWidget* row) {
     options.validate = validateUnitPrice;
     options.suffix = QStringLiteral("€");
     options.onEnter = _enterAction(&TableService::onUnitPriceEnter);
-    return new InputTableLine(std::move(options), row);
+    return new InputTableLine(std::move(options), *row);
 }
 
 LineCell* TableService::_unitPriceDiscountField(QWidget* row) {
