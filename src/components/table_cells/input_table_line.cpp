@@ -176,7 +176,6 @@ void InputTableLine::showLine(const ArticleLinePtr& line) {
         m_input->setFocusPolicy(m_editable ? Qt::StrongFocus : Qt::NoFocus);
         m_focusBinding->setHandle(m_editable ? &(line.get()->*m_options.focus) : nullptr);
         showText(line ? (line.get()->*m_options.text).text() : QString());
-        // Even an empty text set again lays the cell out anew.
         showMessage(QString());
         return;
     }
