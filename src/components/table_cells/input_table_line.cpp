@@ -105,6 +105,7 @@ InputTableLine::InputTableLine(Options options, QWidget& row)
     m_bold = row.font();
     m_bold.setBold(true);
     m_input->setFont(m_bold);
+    m_suffixWidth = QFontMetrics(m_bold).horizontalAdvance(m_options.suffix);
     m_input->setAlignment(m_options.alignment | Qt::AlignVCenter);
     // The grid's inputs have their own rule in the program's style sheet: dense cells.
     m_input->setObjectName(QStringLiteral("gridInput"));
@@ -131,7 +132,7 @@ QWidget* InputTableLine::widget() { return m_input; }
 void InputTableLine::setArea(const QRect& area) {
     m_area = area;
     const QRect inputRow = inputRowArea();
-    const int suffixRoom = m_options.suffix.isEmpty() ? 0 : suffixWidth() + suffixGap;
+    const int suffixRoom = m_suffixWidth > 0 ? m_suffixWidth + suffixGap : 0;
     // One pixel above and below the input, as in the other cells of the row.
     m_input->setGeometry(inputRow.adjusted(0, 1, -suffixRoom, -1));
 }
@@ -147,14 +148,12 @@ QRect InputTableLine::messageArea() const {
     return QRect(QPoint(inner.left(), inner.bottom() + 1 - messageHeight), QPoint(right, inner.bottom()));
 }
 
-int InputTableLine::suffixWidth() const { return QFontMetrics(m_bold).horizontalAdvance(m_options.suffix); }
-
 void InputTableLine::paint(QPainter& painter) const {
-    if (!m_options.suffix.isEmpty()) {
+    if (m_suffixWidth > 0) {
         const QRect inputRow = inputRowArea();
         painter.setFont(m_bold);
         painter.setPen(m_row.palette().color(QPalette::WindowText));
-        painter.drawText(QRect(inputRow.right() + 1 - suffixWidth(), inputRow.top(), suffixWidth(), inputRow.height()),
+        painter.drawText(QRect(inputRow.right() + 1 - m_suffixWidth, inputRow.top(), m_suffixWidth, inputRow.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, m_options.suffix);
     }
     if (!m_message.isEmpty()) {

@@ -72,7 +72,6 @@ private:
     void showMessage(const QString& message);
     // The band of the input and the text after it.
     QRect inputRowArea() const;
-    int suffixWidth() const;
     // Puts the line's text in the input without writing it back.
     void showText(const QString& text);
 
@@ -83,6 +82,8 @@ private:
     int m_messageLineEnd = 0;
     QString m_message;
     QFont m_bold;
+    // The width of the text after the input, 0 without one; the font never changes.
+    int m_suffixWidth = 0;
     QFont m_messageFont;
     FocusBinding* m_focusBinding;
     std::weak_ptr<ArticleLine> m_line;

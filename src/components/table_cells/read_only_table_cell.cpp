@@ -28,17 +28,11 @@ QFont ReadOnlyTableCell::font() const {
     return font;
 }
 
-QRect ReadOnlyTableCell::textArea() const {
-    return m_area.marginsRemoved(textMargins);
-}
+QRect ReadOnlyTableCell::textArea() const { return m_area.marginsRemoved(textMargins); }
 
-int ReadOnlyTableCell::textRoom() const {
-    return textArea().width();
-}
+int ReadOnlyTableCell::textRoom() const { return textArea().width(); }
 
-QFont ReadOnlyTableCell::shownFont() const {
-    return ShrinkingLabel::fittedFont(font(), m_text, textRoom());
-}
+QFont ReadOnlyTableCell::shownFont() const { return ShrinkingLabel::fittedFont(font(), m_text, textRoom()); }
 
 void ReadOnlyTableCell::paint(QPainter& painter) const {
     if (m_text.isEmpty())

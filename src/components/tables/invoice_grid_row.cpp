@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
+
 #include <algorithm>
 
 InvoiceGridRowWidget::InvoiceGridRowWidget(QWidget* parent) : QWidget(parent) {
