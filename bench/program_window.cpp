@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     registry.get<TokenController>().setToken(QStringLiteral("bench"));
     registry.get<AppController>().setCashRegisterOpen();
+    // The login screen goes once the event loop turns (deleteLater), as it does in the program;
+    // the loop here is not running yet.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     VatController& vats = registry.get<VatController>();
     vats.setVats({{QStringLiteral("0.00"), QStringLiteral("1")}, {QStringLiteral("5.50"), QStringLiteral("2")},
                   {QStringLiteral("10.00"), QStringLiteral("3")}, {QStringLiteral("20.00"), QStringLiteral("4")}});

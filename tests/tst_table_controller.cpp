@@ -327,9 +327,9 @@ private Q_SLOTS:
             line->quantityBuffer.setText("");
         else
             line->isDeleteLine = true;
-        QSignalSpy inserted(table, &TableController::lineInserted);
+        QSignalSpy changed(table, &Observable::changed);
         QVERIFY_THROWS_EXCEPTION(AppError, table->cancelLine(line));
-        QCOMPARE(inserted.count(), 0);
+        QCOMPARE(changed.count(), 0);
         QCOMPARE(table->lines(), std::vector<ArticleLinePtr>{line});
         QCOMPARE(table->totalPriceTTC(), 12.0);
     }

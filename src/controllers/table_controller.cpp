@@ -10,8 +10,7 @@ TableController::TableController(ControllerRegistry& registry) : TableController
 
 void TableController::addRow(ArticleLinePtr line, bool notify) {
     m_lines.push_back(std::move(line));
-    countEntering(*m_lines.back());
-    Q_EMIT lineInserted(int(m_lines.size()) - 1);
+    admit(*m_lines.back());
     if (notify)
         notifyListeners();
 }
@@ -39,11 +38,11 @@ void TableController::putAfter(const ArticleLinePtr& line, ArticleLinePtr added)
     const auto found = std::find(m_lines.begin(), m_lines.end(), line);
     const auto position = found == m_lines.end() ? m_lines.begin() : found + 1;
     const auto inserted = m_lines.insert(position, std::move(added));
-    countEntering(**inserted);
-    Q_EMIT lineInserted(int(inserted - m_lines.begin()));
+    admit(**inserted);
 }
 
-void TableController::countEntering(const ArticleLine& line) {
+void TableController::admit(ArticleLine& line) {
+    line.setFocusRequests(&m_lineFocusRequests);
     // Not shown yet: the shown totals change only when they are recomputed.
     try {
         m_sums.count(line);

@@ -35,6 +35,8 @@ public:
     explicit TableController(const VatController& vats) : m_vats(vats) {}
 
     const std::vector<ArticleLinePtr>& lines() const { return m_lines; }
+    // Which line was asked to take the focus in one of its cells.
+    LineFocusRequests& lineFocusRequests() { return m_lineFocusRequests; }
     int lineCount() const { return int(m_lines.size()); }
 
     // Invoice total with tax over all lines, whatever their VAT.
@@ -89,8 +91,6 @@ public:
 
 Q_SIGNALS:
     void tableCleared();
-    // A line entered the table at this position (whether or not watchers are told of it).
-    void lineInserted(int position);
 
 private:
     // The shown totals from the running sums, then watchers are told. Falls back on a full
@@ -98,14 +98,16 @@ private:
     void publishTotals();
     // The line's part of the running sums, recounted after its own recomputation.
     void recount(const ArticleLine& line);
-    // The line's first part of the running sums.
-    void countEntering(const ArticleLine& line);
+    // A line entering the table: its first part of the running sums; its cells' focus
+    // requests are told by the table.
+    void admit(ArticleLine& line);
     // removeRow and insertRowAfterLine without telling watchers; takeOut says whether the line
     // was in the table.
     bool takeOut(const ArticleLinePtr& line);
     void putAfter(const ArticleLinePtr& line, ArticleLinePtr added);
 
     std::vector<ArticleLinePtr> m_lines;
+    LineFocusRequests m_lineFocusRequests;
     InvoiceSums m_sums;
     double m_totalPriceTTC = 0;
     const VatController& m_vats;

@@ -8,6 +8,16 @@ class QKeyEvent;
 
 enum class KeyResult { Ignored, Handled };
 
+// Hears the focus requests of the handles it is set on, without a signal connection each: the
+// invoice's lines hold thousands of handles, and a connection costs more than a line's values.
+class FocusRequestListener {
+public:
+    virtual void focusRequested() = 0;
+
+protected:
+    ~FocusRequestListener() = default;
+};
+
 // Something that can take keyboard focus, be asked to take it, and carry a key handler.
 // Widget-free: a widget is attached to it by bindFocus() (ui_kit/bindings.h), which carries
 // out the requests and reports focus changes back.
@@ -18,11 +28,16 @@ public:
 
     using QObject::QObject;
 
-    // Applied at once when a shown widget is bound, otherwise as soon as one is.
+    // Applied at once when a shown widget is bound, otherwise as soon as one is. The listener
+    // hears of it before the signal.
     void requestFocus() {
         m_focusPending = true;
+        if (m_requestListener)
+            m_requestListener->focusRequested();
         Q_EMIT focusRequested();
     }
+    // The listener must outlive the handle.
+    void setRequestListener(FocusRequestListener* listener) { m_requestListener = listener; }
     void unfocus() {
         m_focusPending = false;
         Q_EMIT unfocusRequested();
@@ -54,6 +69,7 @@ Q_SIGNALS:
 
 private:
     KeyHandler m_keyHandler;
+    FocusRequestListener* m_requestListener = nullptr;
     bool m_hasFocus = false;
     bool m_focusPending = false;
 };

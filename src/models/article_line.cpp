@@ -4,7 +4,16 @@
 #include "services/rebate_service.h"
 
 ArticleLine::ArticleLine(int lineId, int rowIndex, std::optional<qint64> articleId, std::optional<Rebate> rebate)
-    : rowIndex(rowIndex), lineId(lineId), articleId(articleId), rebate(std::move(rebate)) {}
+    : rowIndex(rowIndex), lineId(lineId), articleId(articleId), rebate(std::move(rebate)) {
+    for (FocusHandle* handle : {&articleCodeFocus, &articleNameFocus, &quantityFocus, &unitPriceFocus, &deleteLineFocus})
+        handle->setRequestListener(this);
+}
+
+void ArticleLine::focusRequested() {
+    // Frozen lines take no focus.
+    if (m_focusRequests && isOrdinary())
+        Q_EMIT m_focusRequests->focusRequested(*this);
+}
 
 void ArticleLine::copyValuesFrom(const ArticleLine& other) {
     vat.setValue(other.vat.value());

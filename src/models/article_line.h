@@ -6,6 +6,7 @@
 #include "models/rebate.h"
 #include "models/vat.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -39,6 +40,15 @@ private:
 };
 
 class ArticleLine;
+
+// Tells which line of a table was asked to take the focus in one of its cells: one signal for
+// all the lines, where a connection per cell would cost more than the line's values.
+class LineFocusRequests : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void focusRequested(const ArticleLine& line);
+};
+
 // Lines are shared: the table holds them, and so do the grid cells bound to them and the article
 // search or barcode answer that fills one later; a line dropped from the table stays valid for
 // them. Key handlers stored in a line's own focus handles must capture it weakly (std::weak_ptr
@@ -57,7 +67,7 @@ using ArticleLinePtr = std::shared_ptr<ArticleLine>;
 // an earlier step of the same recomputation set keeps its new value, later values keep their old.
 // Holds its focus handles (QObjects), so a line is neither copied nor moved: copies are made
 // explicitly with fromArticleLine.
-class ArticleLine {
+class ArticleLine : private FocusRequestListener {
 public:
     ArticleLine(int lineId, int rowIndex, std::optional<qint64> articleId = std::nullopt,
                 std::optional<Rebate> rebate = std::nullopt);
@@ -98,6 +108,8 @@ public:
     bool isOrdinary() const { return !isDeleted() && !isDeleteLine; }
     // The focus handles this line puts in the grid's focus order.
     std::vector<FocusHandle*> nodes();
+    // Where the focus requests of an ordinary line's cells are told (its table's).
+    void setFocusRequests(LineFocusRequests* requests) { m_focusRequests = requests; }
     // "code - name - unit price - quantity", for console output.
     QString toString() const;
 
@@ -124,9 +136,12 @@ public:
     bool isDeleteLine = false;
 
 private:
+    void focusRequested() override;
     // Takes over the values a copy carries: VAT, package, total quantity, the four cell texts
     // and the three amounts.
     void copyValuesFrom(const ArticleLine& other);
     // Quantity text as an integer * sales package, formed as an integer.
     qint64 quantityTimesPackage() const;
+
+    QPointer<LineFocusRequests> m_focusRequests;
 };

@@ -59,24 +59,10 @@ ProductList::ProductList(ControllerRegistry& registry, QWidget* parent)
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { layoutRows(LinesShown::Unchanged); });
     connect(&m_table, &Observable::changed, this, &ProductList::refresh);
-    connect(&m_table, &TableController::lineInserted, this,
-            [this](int position) { followLine(m_table.lines()[position]); });
-    for (const ArticleLinePtr& line : m_table.lines())
-        followLine(line);
+    // Scrolls to a line whenever one of its cells is asked to take the focus.
+    connect(&m_table.lineFocusRequests(), &LineFocusRequests::focusRequested, this,
+            [this](const ArticleLine& line) { scrollToRow(positionOf(line)); });
     refresh();
-}
-
-void ProductList::followLine(const ArticleLinePtr& line) {
-    // Frozen lines take no focus.
-    if (!line->isOrdinary())
-        return;
-    const std::weak_ptr<ArticleLine> weakLine = line;
-    const auto scrollToLine = [this, weakLine] {
-        if (const ArticleLinePtr line = weakLine.lock())
-            scrollToRow(positionOf(line));
-    };
-    for (FocusHandle* handle : line->nodes())
-        connect(handle, &FocusHandle::focusRequested, this, scrollToLine);
 }
 
 void ProductList::refresh() {
@@ -110,12 +96,13 @@ void ProductList::applySize() {
         m_headerCells[i]->setFixedWidth(headerWidths[i]);
 }
 
-int ProductList::positionOf(const ArticleLinePtr& line) const {
+int ProductList::positionOf(const ArticleLine& line) const {
     const auto& lines = m_table.lines();
     // Lines know their position; a search is only needed while a deletion renumbers them.
-    if (line->rowIndex >= 0 && line->rowIndex < int(lines.size()) && lines[line->rowIndex] == line)
-        return line->rowIndex;
-    const auto found = std::find(lines.begin(), lines.end(), line);
+    if (line.rowIndex >= 0 && line.rowIndex < int(lines.size()) && lines[line.rowIndex].get() == &line)
+        return line.rowIndex;
+    const auto found =
+        std::find_if(lines.begin(), lines.end(), [&line](const ArticleLinePtr& each) { return each.get() == &line; });
     return found == lines.end() ? -1 : int(found - lines.begin());
 }
 
@@ -140,7 +127,7 @@ void ProductList::layoutRows(LinesShown linesShown) {
     std::vector<InvoiceGridRowWidget*> inView(std::max(0, last - first + 1), nullptr);
     std::vector<InvoiceGridRowWidget*> free;
     for (InvoiceGridRowWidget* row : m_pool) {
-        const int position = row->line() ? positionOf(row->line()) : -1;
+        const int position = row->line() ? positionOf(*row->line()) : -1;
         const bool shownInView = position >= first && position <= last && !inView[position - first];
         if (shownInView)
             inView[position - first] = row;

@@ -46,8 +46,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Scrolls to the line whenever one of its cells is asked to take the focus.
-    void followLine(const ArticleLinePtr& line);
     // The grid's box and its columns' widths for the window's size and the grid's own width.
     void applySize();
     // The content takes the height of every line, the width of the columns.
@@ -59,7 +57,7 @@ private:
     void layoutRows(LinesShown linesShown);
     InvoiceGridRowWidget* newRow();
     // Position of the line in the table, -1 when it is not there.
-    int positionOf(const ArticleLinePtr& line) const;
+    int positionOf(const ArticleLine& line) const;
     void scrollToRow(int rowIndex);
 
     ControllerRegistry& m_registry;
