@@ -314,6 +314,33 @@ private Q_SLOTS:
         QCOMPARE(table->totalPriceTTC(), 0.0);
     }
 
+    // The grid scrolls to a line whose cell is asked to take the focus; the table tells it which
+    // line. The frozen lines a deletion leaves take no focus.
+    void aFocusRequestInALineIsToldByTheTable_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("ordinary line") << "ordinary" << true;
+        QTest::newRow("deleted line") << "deleted" << false;
+        QTest::newRow("delete line") << "delete" << false;
+    }
+    void aFocusRequestInALineIsToldByTheTable() {
+        QFETCH(QString, kind);
+        QFETCH(bool, told);
+        const auto line = appendFresh();
+        table->updateLine(*line, articleOf("10.0", 1, kNormal));
+        ArticleLinePtr asked = line;
+        if (kind != QStringLiteral("ordinary")) {
+            const TableController::CancelledLine cancelled = table->cancelLine(line);
+            asked = kind == QStringLiteral("deleted") ? cancelled.deletedLine : cancelled.deleteLine;
+        }
+        std::vector<const ArticleLine*> toldLines;
+        connect(&table->lineFocusRequests(), &LineFocusRequests::focusRequested, this,
+                [&toldLines](const ArticleLine& told) { toldLines.push_back(&told); });
+        for (FocusHandle* handle : {&asked->articleCodeFocus, &asked->quantityFocus, &asked->deleteLineFocus})
+            handle->requestFocus();
+        QCOMPARE(toldLines, told ? std::vector<const ArticleLine*>(3, asked.get()) : std::vector<const ArticleLine*>{});
+    }
+
     void cancelLineRefusesAndLeavesTheTableWhole_data() {
         QTest::addColumn<bool>("emptyQuantity"); // else: the line is already a delete line
         QTest::newRow("unreadable quantity") << true;
