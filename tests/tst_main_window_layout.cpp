@@ -4,6 +4,7 @@
 // column, its inputs showing their whole text.
 
 #include "components/buttons/action_button.h"
+#include "components/cards/price_card.h"
 #include "components/cards/unpaid_invoice_card.h"
 #include "components/table_cells/input_table_line.h"
 #include "components/table_cells/read_only_table_cell.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QStyleHints>
 #include <QLabel>
 #include <QLineEdit>
@@ -197,9 +199,12 @@ private:
     void resizeAndSettle(const QSize& size) {
         m_main->window.resize(size);
         QTRY_COMPARE(m_main->window.size(), size);
-        // Layouts settle through posted requests.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
+        // Layouts settle through posted requests, a nested layout's activation posting its
+        // parent's: a few rounds reach the scroll areas, which decide last whether to scroll.
+        for (int round = 0; round < 5; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
     }
 
 private Q_SLOTS:
@@ -219,17 +224,20 @@ private Q_SLOTS:
         // Below 1366 pixels the grid's shares of the width leave a price input too narrow for
         // four digits and cents (the amounts the grid shows, and its titles, shrink to fit).
         QTest::addColumn<bool>("pricesWhole");
-        QTest::newRow("1024 x 700") << QSize(1024, 700) << 2 << false;
-        QTest::newRow("1024 x 700, one unpaid invoice") << QSize(1024, 700) << 1 << false;
-        QTest::newRow("1280 x 800") << QSize(1280, 800) << 2 << false;
-        QTest::newRow("1366 x 768") << QSize(1366, 768) << 2 << true;
-        QTest::newRow("1366 x 768, one unpaid invoice") << QSize(1366, 768) << 1 << true;
-        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 2 << true;
+        // At 1024 x 700 the side column is taller than the window: it scrolls.
+        QTest::addColumn<bool>("totalsInView");
+        QTest::newRow("1024 x 700") << QSize(1024, 700) << 2 << false << false;
+        QTest::newRow("1024 x 700, one unpaid invoice") << QSize(1024, 700) << 1 << false << false;
+        QTest::newRow("1280 x 800") << QSize(1280, 800) << 2 << false << true;
+        QTest::newRow("1366 x 768") << QSize(1366, 768) << 2 << true << true;
+        QTest::newRow("1366 x 768, one unpaid invoice") << QSize(1366, 768) << 1 << true << true;
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 2 << true << true;
     }
     void everyTextIsWhole() {
         QFETCH(QSize, size);
         QFETCH(int, unpaidCount);
         QFETCH(bool, pricesWhole);
+        QFETCH(bool, totalsInView);
         fillInvoice(unpaidCount);
         resizeAndSettle(size);
 
@@ -237,20 +245,31 @@ private Q_SLOTS:
         // The side column keeps most of its fifth of the width.
         QVERIFY2(side.width() >= size.width() * 17 / 100, qPrintable(QString::number(side.width())));
         const QList<QLabel*> sideLabels = side.findChildren<QLabel*>();
-        QVERIFY(sideLabels.size() > 20);
+        QVERIFY(sideLabels.size() > 10);
         for (const QLabel* label : sideLabels) {
             if (label->text().isEmpty() || !label->isVisibleTo(&side))
                 continue;
             const QString fault = labelFault(*label);
             QVERIFY2(fault.isEmpty(), qPrintable(label->text() + QStringLiteral(": ") + fault));
         }
-        // The totals are there, whole.
-        const QStringList totals{QStringLiteral("Hors Taxe"), QStringLiteral("TVA"), QStringLiteral("T.T.C")};
-        for (const QString& title : totals) {
-            QVERIFY2(std::any_of(sideLabels.begin(), sideLabels.end(),
-                                 [&title](const QLabel* label) { return label->text() == title && wholeInWindow(*label); }),
-                     qPrintable(title));
+        // The totals are there, each part of the price card with the room its rows ask for, in
+        // the side column and, where the column does not have to scroll, in the window.
+        const auto* priceCard = side.findChild<PriceCard*>();
+        QVERIFY(priceCard);
+        const QWidget* column = qobject_cast<QScrollArea*>(&side)->widget();
+        const QList<QWidget*> cardParts = priceCard->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(cardParts.size(), 3);
+        for (const QWidget* part : cardParts) {
+            QVERIFY2(part->width() >= part->minimumSizeHint().width() && part->height() >= part->minimumSizeHint().height(),
+                     qPrintable(QStringLiteral("%1 x %2").arg(part->width()).arg(part->height())));
+            QVERIFY(column->rect().contains(QRect(part->mapTo(column, QPoint(0, 0)), part->size())));
+            QVERIFY(!totalsInView || wholeInWindow(*part));
         }
+        QStringList cardTitles;
+        for (const PriceCard::Row& row : priceCard->shownRows())
+            cardTitles << row.label;
+        for (const QString& title : {QStringLiteral("Hors Taxe"), QStringLiteral("TVA"), QStringLiteral("T.T.C")})
+            QVERIFY2(cardTitles.contains(title), qPrintable(title));
 
         // The grid's columns end before the side column begins, its titles and the amounts of its
         // lines are drawn whole (a total of 1234.56 among them), and on a wide enough window the

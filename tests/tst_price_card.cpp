@@ -2,6 +2,7 @@
 #include "controllers/table_controller.h"
 #include "controllers/vat_controller.h"
 #include "core/controller_registry.h"
+#include "ui_kit/theme.h"
 
 #include <QTest>
 
@@ -74,6 +75,32 @@ private Q_SLOTS:
                                          {QStringLiteral("1 (20.0 %)"), QStringLiteral("2.00 €")},
                                          {QStringLiteral("2 (5.5 %)"), QStringLiteral("0.00 €")},
                                          {QStringLiteral("T.T.C"), QStringLiteral("12.00 €")}}));
+    }
+
+    // The card asks for the room of its widest row: a total that grows by digits, or a rate row
+    // that appears, is never drawn cut.
+    void theCardAsksForTheRoomOfItsWidestRow() {
+        ControllerRegistry registry;
+        registry.get<VatController>().setVats({kNormal, kReduced});
+        TableController& table = registry.get<TableController>();
+        PriceCard card(table);
+        const QSize empty = card.minimumSizeHint();
+        lineAt(table, QStringLiteral("1.00"), kNormal);
+        table.updatePrices();
+        const QSize small = card.minimumSizeHint();
+        QVERIFY2(small.height() > empty.height(), "the rate rows take room");
+
+        lineAt(table, QStringLiteral("12345678.90"), kNormal);
+        table.updatePrices();
+        QCOMPARE(card.shownRows().front().amount, QStringLiteral("12345679.90 €"));
+        QFont bold = card.font();
+        bold.setPixelSize(Theme::bodyTextPixelSize);
+        bold.setBold(true);
+        const int widestRow = QFontMetrics(card.font()).horizontalAdvance(QStringLiteral("Hors Taxe")) +
+                              QFontMetrics(bold).horizontalAdvance(QStringLiteral("12345679.90 €"));
+        QVERIFY2(card.minimumSizeHint().width() > widestRow,
+                 qPrintable(QStringLiteral("%1 px for %2 px of text").arg(card.minimumSizeHint().width()).arg(widestRow)));
+        QCOMPARE(card.minimumSizeHint().height(), small.height());
     }
 
     void codesAreSortedAsTexts() {
