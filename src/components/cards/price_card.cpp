@@ -35,7 +35,11 @@ constexpr int amountGap = 2;
 // for a new size only when its widest row or its rows changed.
 class PriceCard::Block : public QWidget {
 public:
-    explicit Block(QWidget* parent) : QWidget(parent) { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); }
+    explicit Block(QWidget* parent) : QWidget(parent) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // Paints its own background: a new amount repaints the block alone, not the card under it.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
     // A title row with its total, then the per-rate rows between two lines (none when `rates`
     // is empty).
@@ -68,6 +72,7 @@ protected:
 
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
+        painter.fillRect(event->rect(), palette().color(QPalette::Window));
         const QColor ink = palette().color(foregroundRole());
         painter.setPen(ink);
         for (std::size_t index = 0; index < m_rows.size(); ++index) {
