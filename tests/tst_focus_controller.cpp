@@ -55,6 +55,8 @@ struct FocusScreen {
             }
         }
         focus.setLineFocus(*line);
+        // In the table, whose lines tell which of them is asked to take the focus.
+        registry.get<TableController>().addRow(line, false);
         lines.push_back(line);
         return *line;
     }
@@ -117,6 +119,20 @@ private Q_SLOTS:
         screen.focusCell(from.first, from.second);
         screen.focus.nextFocus();
         QTRY_COMPARE(screen.focusedCell(), expected);
+    }
+
+    // The focus may have moved without being asked to (a click): the step starts where it is,
+    // not in the line last asked to take it.
+    void nextFocusStepsFromWhereTheFocusIs() {
+        FocusScreen& screen = *m_screen;
+        for (int i = 0; i < 3; ++i)
+            screen.addLine();
+        screen.focus.setClientChosen(true);
+        screen.focusCell(0, 1);
+        screen.inputs[screen.lines[2]->nodes()[2]]->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(screen.focusedCell(), Cell(2, 2));
+        screen.focus.nextFocus();
+        QTRY_COMPARE(screen.focusedCell(), Cell(2, 3));
     }
 
     void nextFocusOutsideTheGridDoesNothing() {

@@ -7,8 +7,10 @@
 FocusController::FocusController(ControllerRegistry& registry) {
     // The focus order holds entries only for lines of the table: a table emptied before a saved
     // invoice is loaded empties it too, so that the loaded lines are the only entries.
-    connect(&registry.get<TableController>(), &TableController::tableCleared, this,
-            &FocusController::clearLineFocus);
+    TableController& table = registry.get<TableController>();
+    connect(&table, &TableController::tableCleared, this, &FocusController::clearLineFocus);
+    connect(&table.lineFocusRequests(), &LineFocusRequests::focusRequested, this,
+            [this](const ArticleLine& line) { m_lastRequestedLineId = line.lineId; });
 }
 
 void FocusController::setLineFocus(ArticleLine& line) {
@@ -73,21 +75,31 @@ void FocusController::nextFocus() {
         m_clientCodeFocus.requestFocus();
         return;
     }
-    // From the end: the cashier types at the end of the invoice, where this finds the focus at once.
+    // Most often the focus is in the line last asked to take it (a click may have moved it);
+    // otherwise it is looked for from the end, where the cashier types.
+    const int requested = positionOf(m_lastRequestedLineId);
+    if (requested >= 0 && stepFrom(requested))
+        return;
     for (int i = int(m_entries.size()) - 1; i >= 0; --i) {
-        const auto& handles = m_entries[i].handles;
-        for (std::size_t j = 0; j < handles.size(); ++j) {
-            if (!handles[j] || !handles[j]->hasFocus())
-                continue;
-            if (j + 1 < handles.size()) {
-                if (handles[j + 1])
-                    handles[j + 1]->requestFocus();
-            } else {
-                focusFirstHandleAt(editableFrom(i + 1, +1));
-            }
+        if (stepFrom(i))
             return;
-        }
     }
+}
+
+bool FocusController::stepFrom(int position) {
+    const auto& handles = m_entries[position].handles;
+    for (std::size_t j = 0; j < handles.size(); ++j) {
+        if (!handles[j] || !handles[j]->hasFocus())
+            continue;
+        if (j + 1 < handles.size()) {
+            if (handles[j + 1])
+                handles[j + 1]->requestFocus();
+        } else {
+            focusFirstHandleAt(editableFrom(position + 1, +1));
+        }
+        return true;
+    }
+    return false;
 }
 
 void FocusController::nextLine(const ArticleLine& line) {

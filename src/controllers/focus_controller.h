@@ -83,10 +83,16 @@ private:
     // From `position` on, stepping by `step` (+1 or -1), the first editable entry; -1 if none.
     int editableFrom(int position, int step) const;
     void focusFirstHandleAt(int position);
+    // When a handle of the entry at `position` has the focus, moves it one step forward (see
+    // nextFocus) and says so.
+    bool stepFrom(int position);
 
     FocusHandle m_clientCodeFocus;
     FocusHandle m_clientNameFocus;
     std::vector<Entry> m_entries;
     std::unordered_map<int, int> m_positionByLineId;
+    // The line of the grid a cell of which was last asked to take the focus, where nextFocus
+    // looks first.
+    int m_lastRequestedLineId = -1;
     bool m_clientChosen = false;
 };
