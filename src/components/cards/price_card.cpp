@@ -72,7 +72,7 @@ protected:
 
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        painter.fillRect(event->rect(), palette().color(QPalette::Window));
+        painter.fillRect(event->rect(), palette().color(backgroundRole()));
         const QColor ink = palette().color(foregroundRole());
         painter.setPen(ink);
         for (std::size_t index = 0; index < m_rows.size(); ++index) {
