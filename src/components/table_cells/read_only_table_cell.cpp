@@ -12,32 +12,35 @@ constexpr QMargins textMargins(6, 10, 6, 0);
 } // namespace
 
 ReadOnlyTableCell::ReadOnlyTableCell(TextOf textOf, Qt::Alignment alignment, bool bold, QWidget& row)
-    : m_textOf(std::move(textOf)), m_alignment(alignment | Qt::AlignTop), m_bold(bold), m_row(row) {}
+    : m_textOf(std::move(textOf)), m_alignment(alignment | Qt::AlignTop), m_font(row.font()), m_row(row) {
+    m_font.setBold(bold);
+    m_shownFont = m_font;
+}
 
 void ReadOnlyTableCell::showLine(const ArticleLinePtr& line) {
     QString shown = line ? m_textOf(*line) : QString();
     if (shown == m_text)
         return;
     m_text = std::move(shown);
+    fitText();
     m_row.update(m_area);
 }
 
-QFont ReadOnlyTableCell::font() const {
-    QFont font = m_row.font();
-    font.setBold(m_bold);
-    return font;
+void ReadOnlyTableCell::setArea(const QRect& area) {
+    m_area = area;
+    fitText();
 }
+
+void ReadOnlyTableCell::fitText() { m_shownFont = ShrinkingLabel::fittedFont(m_font, m_text, textRoom()); }
 
 QRect ReadOnlyTableCell::textArea() const { return m_area.marginsRemoved(textMargins); }
 
 int ReadOnlyTableCell::textRoom() const { return textArea().width(); }
 
-QFont ReadOnlyTableCell::shownFont() const { return ShrinkingLabel::fittedFont(font(), m_text, textRoom()); }
-
 void ReadOnlyTableCell::paint(QPainter& painter) const {
     if (m_text.isEmpty())
         return;
-    painter.setFont(shownFont());
+    painter.setFont(m_shownFont);
     painter.setPen(m_row.palette().color(QPalette::WindowText));
     painter.drawText(textArea(), int(m_alignment), m_text);
 }

@@ -2,6 +2,7 @@
 
 #include "components/table_cells/line_cell.h"
 
+#include <QFont>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -19,22 +20,25 @@ public:
     QWidget* widget() override { return nullptr; }
     // Repaints the cell only when its text changes.
     void showLine(const ArticleLinePtr& line) override;
-    void setArea(const QRect& area) override { m_area = area; }
+    void setArea(const QRect& area) override;
     QRect area() const override { return m_area; }
     void paint(QPainter& painter) const override;
 
     const QString& text() const { return m_text; }
     // The font the text is drawn in, and the width it may take.
-    QFont shownFont() const;
+    const QFont& shownFont() const { return m_shownFont; }
     int textRoom() const;
 
 private:
-    QFont font() const;
     QRect textArea() const;
+    // The font the text fits in, found again whenever the text or the cell's width changes
+    // rather than at each paint.
+    void fitText();
 
     TextOf m_textOf;
     Qt::Alignment m_alignment;
-    bool m_bold;
+    QFont m_font; // the row's, in bold for a bold cell
+    QFont m_shownFont;
     QWidget& m_row;
     QRect m_area;
     QString m_text;
