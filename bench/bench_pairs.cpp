@@ -4,9 +4,10 @@
 //     a loaded machine stretches wall time, not CPU time) and wall time from the start of the
 //     process (printed beside it);
 //   - resident size at the first paint of the main window holding a 1,000-line invoice.
-// Each figure is the median of the pairs; the ratio is program / bare window. The same bare
-// window showing one line of text is run in the same rounds, and the ratios against it are
-// printed for reference (not judged).
+// Each figure is the median of the pairs; the ratio is program / bare window. Two reference
+// windows run in the same rounds, and the ratios against them are printed (not judged): the bare
+// window showing one line of text, and a window showing text and holding a network access
+// manager (networked_window), the least a cash desk's window loads.
 
 #include "bench_report.h"
 
@@ -42,10 +43,19 @@ Run runOnce(const QString& program, const QStringList& arguments) {
     return {match.captured(1).toDouble() - started, match.captured(2).toDouble(), match.captured(3).toDouble()};
 }
 
+// A window measured beside the pairs, for reference: how much of the gap any window of its
+// kind pays.
+struct Reference {
+    const char* name;
+    QString program;
+    QStringList arguments;
+    std::vector<Run> runs;
+};
+
 struct Pairs {
     std::vector<Run> program;
     std::vector<Run> bare;
-    std::vector<Run> bareWithText;
+    std::vector<Reference> references;
 
     double ratio(double Run::*figure, const std::vector<Run>& yardstick) const {
         return medianOf(program, figure) / medianOf(yardstick, figure);
@@ -56,10 +66,19 @@ struct Pairs {
             values.push_back(run.*figure);
         return BenchReport::median(values);
     }
+    // One line per reference window: the program's ratio to it, and its own figure.
+    void printReferences(const char* label, double Run::*figure, double scale, int decimals, const char* unit) const {
+        for (const Reference& reference : references)
+            std::printf("%-58s %10.2f x   (reference: %s, %.*f %s)\n", label, ratio(figure, reference.runs),
+                        reference.name, decimals, medianOf(reference.runs, figure) / scale, unit);
+    }
 };
 
-Pairs runPairs(int count, const QString& program, const QStringList& arguments, const QString& bare) {
+// The references run in every round, after the pair.
+Pairs runPairs(int count, const QString& program, const QStringList& arguments, const QString& bare,
+               std::vector<Reference> references) {
     Pairs pairs;
+    pairs.references = std::move(references);
     for (int i = 0; i < count; ++i) {
         // Which of the two goes first alternates too.
         if (i % 2 == 0) {
@@ -69,7 +88,8 @@ Pairs runPairs(int count, const QString& program, const QStringList& arguments, 
             pairs.bare.push_back(runOnce(bare, {}));
             pairs.program.push_back(runOnce(program, arguments));
         }
-        pairs.bareWithText.push_back(runOnce(bare, {QStringLiteral("text")}));
+        for (Reference& reference : pairs.references)
+            reference.runs.push_back(runOnce(reference.program, reference.arguments));
     }
     return pairs;
 }
@@ -81,6 +101,10 @@ int main(int argc, char** argv) {
     const QString dir = QCoreApplication::applicationDirPath();
     const QString program = dir + QStringLiteral("/program_window");
     const QString bare = dir + QStringLiteral("/bare_window");
+    const std::vector<Reference> references = {
+        {"bare window with text", bare, {QStringLiteral("text")}, {}},
+        {"window with text and Qt Network", dir + QStringLiteral("/networked_window"), {}, {}},
+    };
     QTemporaryDir temporary;
     const QString env = temporary.filePath(QStringLiteral(".env"));
     {
@@ -93,7 +117,7 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? atoi(argv[1]) : 9;
 
     std::printf("Start-up and memory against a bare Qt window (%d interleaved pairs, medians)\n", count);
-    const Pairs startUp = runPairs(count, program, {env, QStringLiteral("login")}, bare);
+    const Pairs startUp = runPairs(count, program, {env, QStringLiteral("login")}, bare, references);
     std::printf("  start-up CPU: program %.1f ms, bare window %.1f ms; wall: program %.1f ms, bare window %.1f ms\n",
                 startUp.medianOf(startUp.program, &Run::cpuUs) / 1000, startUp.medianOf(startUp.bare, &Run::cpuUs) / 1000,
                 startUp.medianOf(startUp.program, &Run::wallUs) / 1000,
@@ -102,17 +126,15 @@ int main(int argc, char** argv) {
                                   startUp.ratio(&Run::cpuUs, startUp.bare), 1.2);
     std::printf("%-58s %10.2f x   (wall time, for reference)\n", "start-up to the first painted login window (wall)",
                 startUp.ratio(&Run::wallUs, startUp.bare));
-    std::printf("%-58s %10.2f x   (reference: bare window with text, %.1f ms)\n", "start-up (CPU)",
-                startUp.ratio(&Run::cpuUs, startUp.bareWithText),
-                startUp.medianOf(startUp.bareWithText, &Run::cpuUs) / 1000);
+    startUp.printReferences("start-up (CPU)", &Run::cpuUs, 1000, 1, "ms");
 
     const Pairs memory =
-        runPairs(std::max(3, count / 2), program, {env, QStringLiteral("invoice"), QStringLiteral("1000")}, bare);
+        runPairs(std::max(3, count / 2), program, {env, QStringLiteral("invoice"), QStringLiteral("1000")}, bare,
+                 references);
     std::printf("  resident: program with 1,000 lines %.0f kB, bare window %.0f kB\n",
                 memory.medianOf(memory.program, &Run::rssKb), memory.medianOf(memory.bare, &Run::rssKb));
     ok = BenchReport::atMost("resident size, 1,000-line invoice open", memory.ratio(&Run::rssKb, memory.bare), 1.3)
          && ok;
-    std::printf("%-58s %10.2f x   (reference: bare window with text, %.0f kB)\n", "resident size",
-                memory.ratio(&Run::rssKb, memory.bareWithText), memory.medianOf(memory.bareWithText, &Run::rssKb));
+    memory.printReferences("resident size", &Run::rssKb, 1, 0, "kB");
     return ok ? 0 : 2;
 }
