@@ -7,6 +7,7 @@
 // counted; the client's side of every request (sending, reading the answer, the records) is.
 
 #include "app/program.h"
+#include "backoffice_thread.h"
 #include "bench_articles.h"
 #include "bench_report.h"
 #include "components/tables/product_list.h"
@@ -25,7 +26,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -38,35 +38,6 @@ using namespace InvoiceEntryFixture;
 namespace {
 
 const QString scannedCode = QStringLiteral("3760123456789");
-
-// The fake back-office in a thread of its own, scripted for the opening and one scan.
-class BackOfficeThread {
-public:
-    BackOfficeThread() {
-        m_thread.start();
-        m_anchor = new QObject;
-        m_anchor->moveToThread(&m_thread);
-        inThread([this] { m_backOffice = std::make_unique<FakeBackOffice>(); });
-    }
-    ~BackOfficeThread() {
-        inThread([this] {
-            m_backOffice.reset();
-            delete m_anchor;
-        });
-        m_thread.quit();
-        m_thread.wait();
-    }
-    FakeBackOffice& operator*() { return *m_backOffice; }
-
-private:
-    void inThread(const std::function<void()>& work) {
-        QMetaObject::invokeMethod(m_anchor, work, Qt::BlockingQueuedConnection);
-    }
-
-    QThread m_thread;
-    QObject* m_anchor = nullptr;
-    std::unique_ptr<FakeBackOffice> m_backOffice;
-};
 
 struct Figures {
     double build = 0;     // the whole invoice, line by line, ms

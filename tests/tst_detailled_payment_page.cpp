@@ -24,6 +24,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -82,7 +84,10 @@ private:
     DetailledPaymentController& payment() { return m_main->registry.get<DetailledPaymentController>(); }
     QLineEdit* paidAmount() { return page->paidAmountInput()->field()->input(); }
     QLineEdit* typeInput(int index) { return page->paymentTypesList()->inputs()[std::size_t(index)]->field()->input(); }
-    QLineEdit* invoiceInput(int row) { return page->invoicesList()->rows()[std::size_t(row)]->input(); }
+    QLineEdit* invoiceInput(int row) {
+        DetailledPaymentInvoiceRow* shown = page->invoicesList()->rowWidget(row);
+        return shown ? shown->input() : nullptr;
+    }
     QWidget* focused() { return QApplication::focusWidget(); }
 
     void press(Qt::Key key) { KeyHelpers::press(*page, key); }
@@ -98,7 +103,8 @@ private:
         m_backOffice->answer("POST", paymentPath, 200, paymentAnswer);
         page = DetailledPaymentDialogs(m_main->registry).showDetailledPaymentDialog(std::nullopt);
         return page && QTest::qWaitFor([this, unpaid] {
-                   return page->invoicesList()->rows().size() == unpaid.size() &&
+                   return payment().unpaidInvoices().size() == unpaid.size() &&
+                          (unpaid.empty() || page->invoicesList()->rowWidget(0)) &&
                           page->paymentTypesList()->inputs().size() == 2 && paidAmount()->hasFocus();
                });
     }
@@ -163,10 +169,10 @@ private Q_SLOTS:
         retype(QStringLiteral("20"));
         press(Qt::Key_Return);
         QCOMPARE(payment().valueLeftToDispatch(), QStringLiteral("0.00"));
-        QCOMPARE(page->invoicesList()->rows()[1]->remainingLabel()->text(), QStringLiteral("60.00 €"));
+        QCOMPARE(page->invoicesList()->rowWidget(1)->remainingLabel()->text(), QStringLiteral("60.00 €"));
 
         press(Qt::Key_F12);
-        QTRY_COMPARE(page->invoicesList()->rows().size(), std::size_t(1)); // A is paid off
+        QTRY_COMPARE(page->invoicesList()->shownRowCount(), 1); // A is paid off
         QVERIFY(!page->actionList()->validateButton()->isVisible());
         PaymentMethodDialog* second = picker();
         QVERIFY(second);
@@ -267,10 +273,10 @@ private Q_SLOTS:
         QTRY_COMPARE(focused(), invoiceInput(0));
         retype(QStringLiteral("90"));
         QCOMPARE(invoiceInput(0)->text(), QStringLiteral("50.0"));
-        QCOMPARE(page->invoicesList()->rows()[0]->statusIcon()->text(),
+        QCOMPARE(page->invoicesList()->rowWidget(0)->statusIcon()->text(),
                  DetailledPaymentInvoiceRow::_iconForStatus(PaymentStatus::waiting));
         retype(QStringLiteral("x"));
-        QCOMPARE(page->invoicesList()->rows()[0]->messageLabel()->text(), DetailledPaymentController::invalidValueMessage);
+        QCOMPARE(page->invoicesList()->rowWidget(0)->messageLabel()->text(), DetailledPaymentController::invalidValueMessage);
         press(Qt::Key_Return);
         QTRY_COMPARE(shownText(*m_main), DetailledPaymentController::invalidValueMessage);
         QCOMPARE(payment().valueLeftToDispatch(), QStringLiteral("70"));
@@ -375,7 +381,7 @@ private Q_SLOTS:
         QVERIFY(header && pendingHeader);
         std::vector<std::pair<const QWidget*, const QWidget*>> rowsUnderHeaders{
             {pendingHeader, page->invoicesList()->pendingRow()}};
-        for (const DetailledPaymentInvoiceRow* row : page->invoicesList()->rows())
+        for (int i = 0; const DetailledPaymentInvoiceRow* row = page->invoicesList()->rowWidget(i); ++i)
             rowsUnderHeaders.emplace_back(header, row);
         for (const auto& [rowHeader, row] : rowsUnderHeaders) {
             const QList<QWidget*> titles = columns(*rowHeader);
@@ -446,7 +452,7 @@ private Q_SLOTS:
         QTRY_COMPARE(focused(), paidAmount());
         QCOMPARE(paidAmount()->text(), QString());
         QCOMPARE(invoiceInput(0)->text(), QStringLiteral("0.00"));
-        QCOMPARE(page->invoicesList()->rows()[0]->statusIcon()->text(),
+        QCOMPARE(page->invoicesList()->rowWidget(0)->statusIcon()->text(),
                  DetailledPaymentInvoiceRow::_iconForStatus(PaymentStatus::ok));
         QCOMPARE(typeInput(0)->text(), QStringLiteral("0.00"));
 
@@ -487,6 +493,54 @@ private Q_SLOTS:
         QCOMPARE(compact(payments().front().body),
                  QStringLiteral(R"({"clientId":7,"paymentLines":[%1,%2]})")
                      .arg(line(1, "40.00", "10", "null"), line(1, "10", "null", "31")));
+    }
+
+    // A client owing 2,000 invoices: the list makes rows for its view only and hands them on as
+    // the focus walks down past the view; each row shows its own invoice, its amount goes to that
+    // invoice, and the row holding the focus keeps its invoice while the list scrolls away.
+    void aLongListShowsEachInvoiceInTheRowsOfItsView() {
+        Json many = Json::array();
+        for (int i = 0; i < 2000; ++i)
+            many.push_back(invoiceJson(100 + i, qPrintable(QStringLiteral("FA%1").arg(i)), "50.00", "40.00"));
+        QVERIFY(openPage(many));
+        InvoicesToImpactList& list = *page->invoicesList();
+        const int rowsOfTheView = list.shownRowCount();
+        QVERIFY2(rowsOfTheView > 2 && rowsOfTheView < 30, qPrintable(QString::number(rowsOfTheView)));
+        QVERIFY(giveAmountAndChoose(QStringLiteral("100"), 0, typeInput(0)));
+        retype(QStringLiteral("60"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(focused(), invoiceInput(0));
+
+        const int target = rowsOfTheView + 5;
+        for (int i = 0; i < target; ++i)
+            press(Qt::Key_Down);
+        QTRY_VERIFY(invoiceInput(target) && focused() == invoiceInput(target));
+        QCOMPARE(list.rowWidget(target)->cellText(0), QStringLiteral("FA%1").arg(target));
+        QVERIFY(!list.rowWidget(0));
+        // Between two rows the view shows parts of one more, with a row ready beyond each edge.
+        QVERIFY2(list.shownRowCount() <= rowsOfTheView + 2,
+                 qPrintable(QStringLiteral("%1 rows, %2 at the top").arg(list.shownRowCount()).arg(rowsOfTheView)));
+        retype(QStringLiteral("5"));
+        press(Qt::Key_Return);
+        QCOMPARE(payment().unpaidInvoices()[std::size_t(target)].newRemainingAmount, QStringLiteral("35.00"));
+        QCOMPARE(list.rowWidget(target)->remainingLabel()->text(), QStringLiteral("35.00 €"));
+        QTRY_COMPARE(focused(), invoiceInput(target + 1));
+
+        // Back to the top: the first rows show the first invoices again, with their own amounts;
+        // the focused row stays with its invoice, out of view.
+        QScrollBar& scrollBar = *list.findChild<QScrollArea*>()->verticalScrollBar();
+        scrollBar.setValue(0);
+        QCOMPARE(list.rowWidget(0)->cellText(0), QStringLiteral("FA0"));
+        QCOMPARE(invoiceInput(0)->text(), payment().invoiceInput(100)->buffer->text());
+        QCOMPARE(list.rowWidget(0)->remainingLabel()->text(), QStringLiteral("40.00 €"));
+        QCOMPARE(focused(), invoiceInput(target + 1));
+        scrollBar.setValue(scrollBar.maximum());
+        QCOMPARE(list.rowWidget(1999)->cellText(0), QStringLiteral("FA1999"));
+        QCOMPARE(focused(), invoiceInput(target + 1));
+        // Up from the focused invoice scrolls back to it.
+        press(Qt::Key_Up);
+        QTRY_COMPARE(focused(), invoiceInput(target));
+        QCOMPARE(invoiceInput(target)->text(), payment().invoiceInput(100 + target)->buffer->text());
     }
 
     void nothingToPayShowsItTwice() {

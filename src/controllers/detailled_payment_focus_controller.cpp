@@ -68,6 +68,10 @@ std::vector<FocusHandle*> DetailledPaymentFocusController::invoiceLineFocus() co
     return handles;
 }
 
+FocusHandle* DetailledPaymentFocusController::invoiceLineFocusAt(int index) const {
+    return index >= 0 && index < int(m_invoiceLineFocus.size()) ? m_invoiceLineFocus[std::size_t(index)].data() : nullptr;
+}
+
 void DetailledPaymentFocusController::setPendingLineFocus(FocusHandle* handle) {
     m_pendingLineFocus = handle;
     if (handle)
@@ -91,8 +95,8 @@ bool DetailledPaymentFocusController::pendingLineFocused() const {
 }
 
 void DetailledPaymentFocusController::focusLine(int index) {
-    if (index >= 0 && index < int(m_invoiceLineFocus.size()) && m_invoiceLineFocus[std::size_t(index)])
-        m_invoiceLineFocus[std::size_t(index)]->requestFocus();
+    if (FocusHandle* handle = invoiceLineFocusAt(index))
+        handle->requestFocus();
 }
 
 void DetailledPaymentFocusController::focusFirstInvoice() {

@@ -34,6 +34,8 @@ public:
     // ones; Up and Down on them move to the previous and next invoice.
     std::vector<FocusHandle*> createInvoiceLineFocus(int count);
     std::vector<FocusHandle*> invoiceLineFocus() const;
+    // The handle of the invoice input at this position; null when there is none.
+    FocusHandle* invoiceLineFocusAt(int index) const;
 
     // The pending invoice's input, reached by Down from the last invoice and left by Up.
     // Followed, not owned; null when none is shown.

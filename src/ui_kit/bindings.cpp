@@ -22,15 +22,30 @@ void setShownText(QLineEdit& input, const QString& text) {
 
 } // namespace
 
-void bindText(TextBuffer& buffer, QLineEdit& input) {
-    setShownText(input, buffer.text());
-    QObject::connect(&input, &QLineEdit::textChanged, &buffer, [&buffer](const QString& text) {
-        buffer.setText(text);
+void bindText(TextBuffer& buffer, QLineEdit& input) { new TextBinding(input, &buffer); }
+
+TextBinding::TextBinding(QLineEdit& input, TextBuffer* buffer) : QObject(&input), m_input(input) {
+    connect(&input, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_buffer)
+            m_buffer->setText(text);
     });
-    QObject::connect(&buffer, &TextBuffer::textChanged, &input, [&input](const QString& text) {
-        if (input.text() != text)
-            setShownText(input, text);
+    setBuffer(buffer);
+}
+
+void TextBinding::setBuffer(TextBuffer* buffer) {
+    if (buffer == m_buffer)
+        return;
+    disconnect(m_bufferConnection);
+    // The new buffer is in place before the input shows its text, which the input then hands
+    // back to it unchanged.
+    m_buffer = buffer;
+    if (!buffer)
+        return;
+    m_bufferConnection = connect(buffer, &TextBuffer::textChanged, this, [this](const QString& text) {
+        if (m_input.text() != text)
+            setShownText(m_input, text);
     });
+    setShownText(m_input, buffer->text());
 }
 
 void onUserEdit(QLineEdit& input, std::function<void(const QString&)> handler) {

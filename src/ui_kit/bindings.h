@@ -15,6 +15,21 @@ class TextBuffer;
 // the buffer redraws the input. Ends with whichever of the two goes first.
 void bindText(TextBuffer& buffer, QLineEdit& input);
 
+// What bindText attaches, kept by widgets that show one record after another (the recycled rows
+// of a long list): the buffer can be swapped, or dropped with null. The input shows the new
+// buffer's text at once.
+class TextBinding : public QObject {
+public:
+    TextBinding(QLineEdit& input, TextBuffer* buffer);
+
+    void setBuffer(TextBuffer* buffer);
+
+private:
+    QLineEdit& m_input;
+    QPointer<TextBuffer> m_buffer;
+    QMetaObject::Connection m_bufferConnection;
+};
+
 // Attaches a focus handle to a widget: focus requests are carried out (at once when the
 // widget is shown, otherwise when it is), hasFocus() follows the focus while it is in the
 // widget or inside it, and key presses that reach the widget go to the handle's key handler

@@ -7,11 +7,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
 
 namespace {
 
 constexpr int headerHeight = 50;
 constexpr int cellMargin = 5;
+const QColor stripeColor(0xEE, 0xEE, 0xEE);
 
 const QString cellStyle = QStringLiteral("border: none; border-right: 1px solid #bdbdbd;"
                                          " border-bottom: 1px solid #bdbdbd; padding: 0 %1px;")
@@ -68,9 +71,12 @@ DetailledPaymentInvoiceRow::DetailledPaymentInvoiceRow(const QStringList& cells,
     : QWidget(parent), m_amount(new AmountField), m_remaining(nullptr), m_statusIcon(new QLabel),
       m_message(new QLabel) {
     QHBoxLayout* layout = columnsLayout(this);
-    const Qt::Alignment alignments[] = {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight};
-    for (int column = 0; column < 4; ++column)
-        layout->addWidget(cell(cells.value(column), alignments[column], this));
+    const Qt::Alignment alignments[textCellCount] = {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight,
+                                                     Qt::AlignRight};
+    for (int column = 0; column < textCellCount; ++column) {
+        m_cells[column] = cell(cells.value(column), alignments[column], this);
+        layout->addWidget(m_cells[column]);
+    }
     m_amount->input()->setObjectName(QStringLiteral("amountInput"));
     layout->addWidget(frameCell(m_amount, this));
     m_remaining = cell(QString(), Qt::AlignHCenter, this);
@@ -96,6 +102,27 @@ DetailledPaymentInvoiceRow::DetailledPaymentInvoiceRow(const QStringList& cells,
 }
 
 QLineEdit* DetailledPaymentInvoiceRow::input() const { return m_amount->input(); }
+
+void DetailledPaymentInvoiceRow::setCells(const QStringList& cells) {
+    for (int column = 0; column < textCellCount; ++column) {
+        if (m_cells[column]->text() != cells.value(column))
+            m_cells[column]->setText(cells.value(column));
+    }
+}
+
+QString DetailledPaymentInvoiceRow::cellText(int column) const { return m_cells[column]->text(); }
+
+void DetailledPaymentInvoiceRow::setStriped(bool striped) {
+    if (striped == m_striped)
+        return;
+    m_striped = striped;
+    update();
+}
+
+void DetailledPaymentInvoiceRow::paintEvent(QPaintEvent* event) {
+    if (m_striped)
+        QPainter(this).fillRect(event->rect(), stripeColor);
+}
 
 void DetailledPaymentInvoiceRow::setRemaining(const QString& amount) {
     m_remaining->setText(amount + QStringLiteral(" €"));

@@ -32,6 +32,12 @@ public:
     // `cells`: number, date, already paid, total with tax (texts as shown).
     DetailledPaymentInvoiceRow(const QStringList& cells, QWidget* parent = nullptr);
 
+    // The four read-only cells, for a row that shows another invoice.
+    void setCells(const QStringList& cells);
+    QString cellText(int column) const;
+    // A grey background, every other row of a list.
+    void setStriped(bool striped);
+
     QLineEdit* input() const;
     QLabel* remainingLabel() const { return m_remaining; }
     QLabel* statusIcon() const { return m_statusIcon; }
@@ -44,9 +50,15 @@ public:
     // ok: a green check mark; waiting: a black hourglass; error: a red error sign.
     static QString _iconForStatus(PaymentStatus status);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    static constexpr int textCellCount = 4;
+    QLabel* m_cells[textCellCount];
     AmountField* m_amount;
     QLabel* m_remaining;
     QLabel* m_statusIcon;
     QLabel* m_message;
+    bool m_striped = false;
 };

@@ -10,12 +10,15 @@
 #include "ui_kit/bindings.h"
 #include "ui_kit/theme.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -23,6 +26,8 @@ namespace {
 
 constexpr double rowHeightShare = 0.05;
 constexpr int minimumRowHeight = 44;
+// Rows shown beyond each edge of the view, so that a one-row scroll finds its row ready.
+constexpr int extraRows = 1;
 
 const QStringList unpaidHeaders = {QStringLiteral("N°"),    QStringLiteral("Date"),      QStringLiteral("Réglé"),
                                    QStringLiteral("T.T.C"), QStringLiteral("Versement"), QStringLiteral("Reste"),
@@ -61,7 +66,8 @@ bool readable(const QString& text) { return NumberText::tryParseNumber(text).has
 InvoicesToImpactList::InvoicesToImpactList(ControllerRegistry& registry, QWidget* parent)
     : QWidget(parent), m_payment(registry.get<DetailledPaymentController>()),
       m_focus(registry.get<DetailledPaymentFocusController>()), m_total(new QLabel(this)),
-      m_noUnpaid(new QLabel(noInvoiceText, this)), m_unpaidCard(card(this)), m_scroll(new QScrollArea) {
+      m_noUnpaid(new QLabel(noInvoiceText, this)), m_unpaidCard(card(this)), m_scroll(new QScrollArea),
+      m_rowsArea(new QWidget), m_rowHeight(minimumRowHeight) {
     setObjectName(QStringLiteral("invoicesToImpactList"));
     m_total->setObjectName(QStringLiteral("totalToDispatch"));
     m_total->setAlignment(Qt::AlignRight);
@@ -82,9 +88,12 @@ InvoicesToImpactList::InvoicesToImpactList(ControllerRegistry& registry, QWidget
     m_unpaidHeader = DetailledPaymentColumns::header(unpaidHeaders, m_unpaidCard);
     m_unpaidHeader->setObjectName(QStringLiteral("unpaidHeader"));
     cardLayout->addWidget(m_unpaidHeader);
-    m_scroll->setWidgetResizable(true);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidget(m_rowsArea);
+    m_scroll->viewport()->installEventFilter(this);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &InvoicesToImpactList::_layoutRows);
     // The unpaid invoices take the height the page leaves them and scroll, so that the action
     // bar below stays on a small screen.
     cardLayout->addWidget(m_scroll, 1);
@@ -106,17 +115,26 @@ void InvoicesToImpactList::resizeEvent(QResizeEvent* event) {
     _applySizes();
 }
 
+bool InvoicesToImpactList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
+        _applySizes();
+        _layoutRows();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void InvoicesToImpactList::_applySizes() {
     const QSize window = this->window()->size();
-    const int rowHeight = std::max(minimumRowHeight, int(window.height() * rowHeightShare));
-    m_scroll->setMinimumHeight(rowHeight);
-    for (DetailledPaymentInvoiceRow* row : m_rows) {
-        row->setFixedHeight(rowHeight);
-        DetailledPaymentColumns::fitToWindow(*row, window.width());
+    m_rowHeight = std::max(minimumRowHeight, int(window.height() * rowHeightShare));
+    m_scroll->setMinimumHeight(m_rowHeight);
+    m_rowsArea->resize(m_scroll->viewport()->width(), int(m_shownIds.size()) * m_rowHeight);
+    for (const PooledRow& row : m_pool) {
+        DetailledPaymentColumns::fitToWindow(*row.widget, window.width());
+        _placeRow(row);
     }
     DetailledPaymentColumns::fitToWindow(*m_unpaidHeader, window.width());
     if (m_pendingRow) {
-        m_pendingRow->setFixedHeight(rowHeight);
+        m_pendingRow->setFixedHeight(m_rowHeight);
         DetailledPaymentColumns::fitToWindow(*m_pendingRow, window.width());
         DetailledPaymentColumns::fitToWindow(*m_pendingHeader, window.width());
     }
@@ -128,22 +146,14 @@ void InvoicesToImpactList::_follow() {
         m_total->setText(total);
 
     std::vector<qint64> ids;
+    ids.reserve(m_payment.unpaidInvoices().size());
     for (const Invoice& invoice : m_payment.unpaidInvoices())
         ids.push_back(invoice.id);
-    if (ids != m_shownIds)
-        _buildUnpaidRows();
-
-    const bool editable = m_payment.paymentTypeAmountSet();
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        const Invoice& invoice = m_payment.unpaidInvoices()[i];
-        DetailledPaymentInvoiceRow& row = *m_rows[i];
-        row.setRemaining(invoice.newRemainingAmount);
-        if (const auto* input = m_payment.invoiceInput(invoice.id)) {
-            row.setStatus(input->status);
-            row.setMessage(input->message);
-        }
-        row.input()->setEnabled(editable);
+    if (ids != m_shownIds) {
+        m_shownIds = std::move(ids);
+        _showNewList();
     }
+    _layoutRows();
     _followPending();
 }
 
@@ -196,51 +206,135 @@ void InvoicesToImpactList::_followPending() {
     m_pendingRow->input()->setEnabled(m_payment.paymentTypeAmountSet());
 }
 
-void InvoicesToImpactList::_buildUnpaidRows() {
-    if (QWidget* old = m_scroll->takeWidget())
-        old->deleteLater(); // one of its inputs may be running a handler
-    m_rows.clear();
-    m_shownIds.clear();
-    auto* holder = new QWidget;
-    auto* rowsLayout = new QVBoxLayout(holder);
-    rowsLayout->setContentsMargins(0, 0, 0, 0);
-    rowsLayout->setSpacing(0);
-    const auto& invoices = m_payment.unpaidInvoices();
-    for (std::size_t i = 0; i < invoices.size(); ++i) {
-        const Invoice& invoice = invoices[i];
-        auto* row = new DetailledPaymentInvoiceRow(
-            {invoice.number, invoice.date, alreadyPaid(invoice), invoice.totalWithTax + QStringLiteral(" €")},
-            holder);
-        row->setObjectName(QStringLiteral("invoiceRow%1").arg(i));
-        if (i % 2 == 0) {
-            row->setAttribute(Qt::WA_StyledBackground);
-            row->setStyleSheet(QStringLiteral("DetailledPaymentInvoiceRow { background: #eeeeee; }"));
-        }
-        if (const auto* input = m_payment.invoiceInput(invoice.id))
-            bindText(*input->buffer, *row->input());
-        const int index = int(i);
-        onUserEdit(*row->input(), [this, index](const QString& text) { _onInvoiceEdited(index, text); });
-        connect(row->input(), &QLineEdit::returnPressed, this, [this, index] { _onInvoiceEnter(index); });
-        rowsLayout->addWidget(row);
-        m_rows.push_back(row);
-        m_shownIds.push_back(invoice.id);
-    }
-    rowsLayout->addStretch(1);
-    m_scroll->setWidget(holder);
-    m_noUnpaid->setVisible(invoices.empty());
-    m_unpaidCard->setVisible(!invoices.empty());
+void InvoicesToImpactList::_showNewList() {
+    for (PooledRow& row : m_pool)
+        _park(row);
+    m_noUnpaid->setVisible(m_shownIds.empty());
+    m_unpaidCard->setVisible(!m_shownIds.empty());
     _applySizes();
-    // New rows take new handles.
+    m_scroll->verticalScrollBar()->setValue(0);
+    // New invoices take new handles.
     m_focus.createInvoiceLineFocus(0);
     _registerLineFocus();
 }
 
 void InvoicesToImpactList::_registerLineFocus() {
-    if (m_rows.empty() || m_focus.invoiceLineFocus().size() == m_rows.size())
+    const int count = int(m_shownIds.size());
+    if (count == 0 || int(m_focus.invoiceLineFocus().size()) == count)
         return;
-    const std::vector<FocusHandle*> handles = m_focus.createInvoiceLineFocus(int(m_rows.size()));
-    for (std::size_t i = 0; i < m_rows.size(); ++i)
-        bindFocus(*handles[i], *m_rows[i]->input());
+    const std::vector<FocusHandle*> handles = m_focus.createInvoiceLineFocus(count);
+    for (int i = 0; i < count; ++i)
+        connect(handles[std::size_t(i)], &FocusHandle::focusRequested, this, [this, i] { _scrollToRow(i); });
+    for (PooledRow& row : m_pool)
+        row.focus->setHandle(m_focus.invoiceLineFocusAt(row.index));
+}
+
+InvoicesToImpactList::PooledRow& InvoicesToImpactList::_newRow() {
+    auto* widget = new DetailledPaymentInvoiceRow({}, m_rowsArea);
+    DetailledPaymentColumns::fitToWindow(*widget, window()->width());
+    QLineEdit* input = widget->input();
+    PooledRow& row = m_pool.emplace_back(PooledRow{widget, new TextBinding(*input, nullptr), new FocusBinding(*input, nullptr)});
+    onUserEdit(*input, [this, &row](const QString& text) { _onInvoiceEdited(row.index, text); });
+    connect(input, &QLineEdit::returnPressed, this, [this, &row] { _onInvoiceEnter(row.index); });
+    widget->show();
+    return row;
+}
+
+void InvoicesToImpactList::_layoutRows() {
+    const int count = int(m_shownIds.size());
+    const int top = m_scroll->verticalScrollBar()->value();
+    const int first = std::max(0, top / m_rowHeight - extraRows);
+    const int last = std::min(count - 1, (top + m_scroll->viewport()->height()) / m_rowHeight + extraRows);
+
+    // Rows that already show an invoice in view keep it; so does the row holding the focus, in
+    // its place out of view. The others are free for the invoices still to show.
+    std::vector<bool> shown(std::size_t(std::max(0, last - first + 1)), false);
+    std::vector<PooledRow*> free;
+    for (PooledRow& row : m_pool) {
+        const bool inView = row.index >= first && row.index <= last && !shown[std::size_t(row.index - first)];
+        if (inView)
+            shown[std::size_t(row.index - first)] = true;
+        if (inView || (row.index >= 0 && row.index < count && row.widget->input()->hasFocus()))
+            _showInvoice(row, row.index);
+        else
+            free.push_back(&row);
+    }
+    for (int i = first; i <= last; ++i) {
+        if (shown[std::size_t(i - first)])
+            continue;
+        PooledRow* row = nullptr;
+        if (free.empty()) {
+            row = &_newRow();
+        } else {
+            row = free.back();
+            free.pop_back();
+        }
+        _showInvoice(*row, i);
+    }
+    for (PooledRow* row : free)
+        _park(*row);
+}
+
+void InvoicesToImpactList::_showInvoice(PooledRow& row, int index) {
+    const Invoice& invoice = m_payment.unpaidInvoices()[std::size_t(index)];
+    const auto* input = m_payment.invoiceInput(invoice.id);
+    DetailledPaymentInvoiceRow& widget = *row.widget;
+    if (row.index != index) {
+        row.index = index;
+        widget.setCells({invoice.number, invoice.date, alreadyPaid(invoice), invoice.totalWithTax + QStringLiteral(" €")});
+        widget.setStriped(index % 2 == 0);
+        row.amount->setBuffer(input ? input->buffer.get() : nullptr);
+        row.focus->setHandle(m_focus.invoiceLineFocusAt(index));
+        _placeRow(row);
+    }
+    widget.setRemaining(invoice.newRemainingAmount);
+    if (input) {
+        widget.setStatus(input->status);
+        widget.setMessage(input->message);
+    }
+    widget.input()->setEnabled(m_payment.paymentTypeAmountSet());
+}
+
+void InvoicesToImpactList::_park(PooledRow& row) {
+    if (row.index < 0)
+        return;
+    row.index = -1;
+    // A row leaving the list takes the keyboard focus with it, as a row taken off the screen would.
+    if (row.widget->input()->hasFocus())
+        row.widget->input()->clearFocus();
+    row.amount->setBuffer(nullptr);
+    row.focus->setHandle(nullptr);
+    _placeRow(row);
+}
+
+void InvoicesToImpactList::_placeRow(const PooledRow& row) {
+    // A row without an invoice waits above the list, where nothing is painted, rather than
+    // hidden: showing it again would lay out and show its cells each time the list scrolls.
+    const int top = row.index >= 0 ? row.index * m_rowHeight : -2 * m_rowHeight;
+    row.widget->setGeometry(0, top, m_rowsArea->width(), m_rowHeight);
+}
+
+void InvoicesToImpactList::_scrollToRow(int index) {
+    QScrollBar* scrollBar = m_scroll->verticalScrollBar();
+    const int top = scrollBar->value();
+    const int rowTop = index * m_rowHeight;
+    const int viewHeight = m_scroll->viewport()->height();
+    if (rowTop < top)
+        scrollBar->setValue(rowTop);
+    else if (rowTop + m_rowHeight > top + viewHeight)
+        scrollBar->setValue(rowTop + m_rowHeight - viewHeight);
+    // A scroll has laid the rows out already (the scroll bar's signal).
+    if (scrollBar->value() == top)
+        _layoutRows();
+}
+
+DetailledPaymentInvoiceRow* InvoicesToImpactList::rowWidget(int index) const {
+    const auto found = std::find_if(m_pool.begin(), m_pool.end(), [index](const PooledRow& row) { return row.index == index; });
+    return index < 0 || found == m_pool.end() ? nullptr : found->widget;
+}
+
+int InvoicesToImpactList::shownRowCount() const {
+    return int(std::count_if(m_pool.begin(), m_pool.end(), [](const PooledRow& row) { return row.index >= 0; }));
 }
 
 namespace {
@@ -287,7 +381,7 @@ void amountEntered(QWidget* screen, const AmountTarget& target, DetailledPayment
 }
 
 std::optional<AmountTarget> invoiceTarget(DetailledPaymentController& payment, int row) {
-    if (row >= int(payment.unpaidInvoices().size()))
+    if (row < 0 || row >= int(payment.unpaidInvoices().size()))
         return std::nullopt;
     const Invoice invoice = payment.unpaidInvoices()[std::size_t(row)];
     const auto* input = payment.invoiceInput(invoice.id);
