@@ -159,8 +159,20 @@ QScrollBar::add-line, QScrollBar::sub-line {
 QScrollBar::add-page, QScrollBar::sub-page {
     background: transparent;
 }
+*[errorText="true"] {
+    color: %5;
+}
+*[tableCell="true"] {
+    border: none;
+    border-right: 1px solid #bdbdbd;
+    border-bottom: 1px solid #bdbdbd;
+    padding: 0 5px;
+}
+*[divider="true"] {
+    color: #bdbdbd;
+}
 )")
-        .arg(primary().name(), onPrimary().name(), accent().name(), success().name());
+        .arg(primary().name(), onPrimary().name(), accent().name(), success().name(), error().name());
 }
 
 } // namespace
@@ -171,6 +183,10 @@ void setText(QWidget& widget, int pixelSize, bool bold) {
     font.setBold(bold);
     widget.setFont(font);
 }
+
+void markAsError(QWidget& widget) { widget.setProperty("errorText", true); }
+void markAsTableCell(QWidget& widget) { widget.setProperty("tableCell", true); }
+void markAsDivider(QWidget& widget) { widget.setProperty("divider", true); }
 
 QPushButton* coloredButton(const QString& text, const QColor& background, QWidget* parent) {
     auto* button = new QPushButton(text, parent);

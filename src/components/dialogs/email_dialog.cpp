@@ -32,7 +32,7 @@ EmailDialog::EmailDialog(const Invoice& invoice, const QString& recipient, Send 
     label->setBuddy(m_recipient);
     m_validation = new QLabel(this);
     m_validation->setObjectName(QStringLiteral("validationMessage"));
-    m_validation->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::error().name()));
+    Theme::markAsError(*m_validation);
     m_validation->hide();
     connect(m_recipient, &QLineEdit::textEdited, m_validation, &QLabel::hide);
 

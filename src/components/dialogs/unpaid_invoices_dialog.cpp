@@ -40,7 +40,7 @@ UnpaidInvoicesDialog::UnpaidInvoicesDialog(std::vector<Invoice> invoices, QWidge
         auto* note = new QLabel(leftOutText(sum.leftOut), m_content);
         note->setObjectName(QStringLiteral("leftOutNote"));
         note->setAlignment(Qt::AlignRight);
-        note->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::error().name()));
+        Theme::markAsError(*note);
         content->addWidget(note);
     }
     content->addStretch(1);

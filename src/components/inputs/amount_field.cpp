@@ -10,7 +10,7 @@ AmountField::AmountField(QWidget* parent)
     : QWidget(parent), m_input(new QLineEdit(this)), m_message(new QLabel(this)) {
     m_input->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* suffix = new QLabel(QStringLiteral("€"), this);
-    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::error().name()));
+    Theme::markAsError(*m_message);
     m_message->hide();
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -48,7 +48,7 @@ ImmediatePaymentMethod::ImmediatePaymentMethod(const std::vector<PaymentTypePtr>
         row.amount->setAlignment(Qt::AlignRight);
         row.amount->setMaximumWidth(220);
         row.name->setTextFormat(Qt::PlainText);
-        row.invalidAmount->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::error().name()));
+        Theme::markAsError(*row.invalidAmount);
         row.invalidAmount->hide();
         auto* suffix = new QLabel(QStringLiteral("€"), this);
         grid->addWidget(row.used, line, 0);

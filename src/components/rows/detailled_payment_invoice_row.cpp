@@ -16,23 +16,18 @@ constexpr int headerHeight = 50;
 constexpr int cellMargin = 5;
 const QColor stripeColor(0xEE, 0xEE, 0xEE);
 
-const QString cellStyle = QStringLiteral("border: none; border-right: 1px solid #bdbdbd;"
-                                         " border-bottom: 1px solid #bdbdbd; padding: 0 %1px;")
-                              .arg(cellMargin);
-
 // A text cell; a text wider than its column is drawn smaller rather than cut.
 QLabel* cell(const QString& text, Qt::Alignment alignment, QWidget* parent) {
     auto* label = new ShrinkingLabel(text, parent);
     label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setStyleSheet(cellStyle);
+    Theme::markAsTableCell(*label);
     return label;
 }
 
 // A cell holding a widget, with the same lines and margins as a text cell.
 QWidget* frameCell(QWidget* content, QWidget* parent) {
     auto* frame = new QFrame(parent);
-    frame->setObjectName(QStringLiteral("cell"));
-    frame->setStyleSheet(QStringLiteral("QFrame#cell { %1 }").arg(cellStyle));
+    Theme::markAsTableCell(*frame);
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(cellMargin, 2, cellMargin, 2);
     layout->setSpacing(6);
@@ -91,9 +86,9 @@ DetailledPaymentInvoiceRow::DetailledPaymentInvoiceRow(const QStringList& cells,
     m_statusIcon->setMinimumWidth(40);
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::VLine);
-    divider->setStyleSheet(QStringLiteral("color: #bdbdbd;"));
+    Theme::markAsDivider(*divider);
     m_message->setObjectName(QStringLiteral("statusMessage"));
-    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::error().name()));
+    Theme::markAsError(*m_message);
     statusLayout->addWidget(m_statusIcon);
     statusLayout->addWidget(divider);
     statusLayout->addWidget(m_message, 1);
