@@ -830,7 +830,7 @@ private Q_SLOTS:
         for (int i = 0; i < 20000; ++i)
             clients += (i ? "," : "") + clientJson.toUtf8();
         clients += "]";
-        QVERIFY(clients.size() > 1024 * 1024);
+        QVERIFY(clients.size() > 256 * 1024);
         m_server->answer("GET", "/api/clients", 200, clients);
         QCOMPARE(run("getClients").result, "list of 20000");
 

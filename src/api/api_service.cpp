@@ -95,8 +95,10 @@ ApiFailure cappedFailure(ApiFailure onFailed) {
 }
 
 // Answers above this size are parsed on a worker thread, so that the window and the answers of
-// the other calls are not held up meanwhile.
-constexpr qsizetype largeAnswer = 1024 * 1024;
+// the other calls are not held up meanwhile. Parsing takes about 20 ms a megabyte: a quarter of
+// one, a few milliseconds, is what a keystroke may wait (a client's 2,000 unpaid invoices weigh
+// about 0.9 MB).
+constexpr qsizetype largeAnswer = 256 * 1024;
 
 struct ParsedBody {
     std::optional<Json> json;
