@@ -27,6 +27,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -551,6 +553,32 @@ private Q_SLOTS:
         };
         QTRY_VERIFY(shown("noPendingInvoice"));
         QVERIFY(shown("noUnpaidInvoice"));
+    }
+
+    // Each status icon is drawn, not shown as an empty box: its characters are in the row's
+    // font (the usual fonts of a cash desk have no hourglass) and its images are there.
+    void statusIconsCanBeDrawn_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("ok") << int(PaymentStatus::ok);
+        QTest::newRow("waiting") << int(PaymentStatus::waiting);
+        QTest::newRow("error") << int(PaymentStatus::error);
+    }
+    void statusIconsCanBeDrawn() {
+        QFETCH(int, status);
+        QTextDocument icon;
+        icon.setHtml(DetailledPaymentInvoiceRow::_iconForStatus(PaymentStatus(status)));
+        const QFontMetrics metrics(DetailledPaymentInvoiceRow({}).statusIcon()->font());
+        for (const char32_t character : icon.toPlainText().toUcs4()) {
+            if (character != QChar::ObjectReplacementCharacter)
+                QVERIFY2(metrics.inFontUcs4(character), qPrintable(QString::number(character, 16)));
+        }
+        for (QTextBlock block = icon.begin(); block.isValid(); block = block.next()) {
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+                const QTextImageFormat image = fragment.fragment().charFormat().toImageFormat();
+                if (image.isValid())
+                    QVERIFY2(!QImage(image.name()).isNull(), qPrintable(image.name()));
+            }
+        }
     }
 };
 

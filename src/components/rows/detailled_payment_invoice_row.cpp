@@ -128,7 +128,9 @@ QString DetailledPaymentInvoiceRow::_iconForStatus(PaymentStatus status) {
     case PaymentStatus::ok:
         return QStringLiteral("<span style='color:%1'>✔</span>").arg(Theme::success().name());
     case PaymentStatus::waiting:
-        return QStringLiteral("<span style='color:black'>⌛</span>");
+        // Drawn from an image: the hourglass character is missing from the usual fonts of the
+        // cash desk's system (DejaVu among them), which would show an empty box.
+        return QStringLiteral("<img src=':/hourglass.png'>");
     case PaymentStatus::error:
         return QStringLiteral("<span style='color:%1'>⚠</span>").arg(Theme::error().name());
     }
