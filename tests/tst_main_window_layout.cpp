@@ -26,6 +26,7 @@
 #include <QHash>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QLabel>
 #include <QLineEdit>
@@ -224,46 +225,53 @@ private Q_SLOTS:
         // Below 1366 pixels the grid's shares of the width leave a price input too narrow for
         // four digits and cents (the amounts the grid shows, and its titles, shrink to fit).
         QTest::addColumn<bool>("pricesWhole");
-        // At 1024 x 700 the side column is taller than the window: it scrolls.
-        QTest::addColumn<bool>("totalsInView");
+        // At 1024 x 700 an unpaid invoice shown in detail makes the side column taller than the
+        // window: it scrolls, showing its bottom.
+        QTest::addColumn<bool>("sideScrolls");
         QTest::newRow("1024 x 700") << QSize(1024, 700) << 2 << false << false;
-        QTest::newRow("1024 x 700, one unpaid invoice") << QSize(1024, 700) << 1 << false << false;
-        QTest::newRow("1280 x 800") << QSize(1280, 800) << 2 << false << true;
-        QTest::newRow("1366 x 768") << QSize(1366, 768) << 2 << true << true;
-        QTest::newRow("1366 x 768, one unpaid invoice") << QSize(1366, 768) << 1 << true << true;
-        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 2 << true << true;
+        QTest::newRow("1024 x 700, one unpaid invoice") << QSize(1024, 700) << 1 << false << true;
+        QTest::newRow("1280 x 800") << QSize(1280, 800) << 2 << false << false;
+        QTest::newRow("1366 x 768") << QSize(1366, 768) << 2 << true << false;
+        QTest::newRow("1366 x 768, one unpaid invoice") << QSize(1366, 768) << 1 << true << false;
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 2 << true << false;
     }
     void everyTextIsWhole() {
         QFETCH(QSize, size);
         QFETCH(int, unpaidCount);
         QFETCH(bool, pricesWhole);
-        QFETCH(bool, totalsInView);
+        QFETCH(bool, sideScrolls);
         fillInvoice(unpaidCount);
         resizeAndSettle(size);
 
-        QWidget& side = child("clientSide");
+        auto& side = static_cast<QScrollArea&>(child("clientSide"));
         // The side column keeps most of its fifth of the width.
         QVERIFY2(side.width() >= size.width() * 17 / 100, qPrintable(QString::number(side.width())));
+        const QScrollBar& sideScroll = *side.verticalScrollBar();
+        QCOMPARE(sideScroll.maximum() > 0, sideScrolls);
+        QCOMPARE(sideScroll.value(), sideScroll.maximum());
+        // Every label is whole, but those a scrolling column has moved up out of its view.
         const QList<QLabel*> sideLabels = side.findChildren<QLabel*>();
         QVERIFY(sideLabels.size() > 10);
         for (const QLabel* label : sideLabels) {
             if (label->text().isEmpty() || !label->isVisibleTo(&side))
                 continue;
+            if (sideScrolls && label->mapTo(side.viewport(), QPoint(0, 0)).y() < 0)
+                continue;
             const QString fault = labelFault(*label);
             QVERIFY2(fault.isEmpty(), qPrintable(label->text() + QStringLiteral(": ") + fault));
         }
         // The totals are there, each part of the price card with the room its rows ask for, in
-        // the side column and, where the column does not have to scroll, in the window.
+        // the side column and in the window.
         const auto* priceCard = side.findChild<PriceCard*>();
         QVERIFY(priceCard);
-        const QWidget* column = qobject_cast<QScrollArea*>(&side)->widget();
+        const QWidget* column = side.widget();
         const QList<QWidget*> cardParts = priceCard->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         QCOMPARE(cardParts.size(), 3);
         for (const QWidget* part : cardParts) {
             QVERIFY2(part->width() >= part->minimumSizeHint().width() && part->height() >= part->minimumSizeHint().height(),
                      qPrintable(QStringLiteral("%1 x %2").arg(part->width()).arg(part->height())));
             QVERIFY(column->rect().contains(QRect(part->mapTo(column, QPoint(0, 0)), part->size())));
-            QVERIFY(!totalsInView || wholeInWindow(*part));
+            QVERIFY(wholeInWindow(*part));
         }
         QStringList cardTitles;
         for (const PriceCard::Row& row : priceCard->shownRows())

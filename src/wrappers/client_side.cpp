@@ -2,6 +2,7 @@
 
 #include "components/cards/client_description_card.h"
 
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 ClientSide::ClientSide(ControllerRegistry& registry, QWidget* parent)
@@ -22,4 +23,9 @@ ClientSide::ClientSide(ControllerRegistry& registry, QWidget* parent)
     layout->addLayout(m_priceCardPlace);
     layout->addStretch(1);
     setWidget(column);
+    // A column taller than its view shows its bottom, where the price panel's totals are: a
+    // cashier at the keyboard cannot scroll it (the smallest screen, 1024 x 700, with a client's
+    // unpaid invoice shown in detail). The mouse still scrolls it up until it changes height.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this](int, int maximum) { verticalScrollBar()->setValue(maximum); });
 }

@@ -9,7 +9,7 @@ class QVBoxLayout;
 // The side column of the invoice tab, scrolling, from top to bottom: the chosen client's
 // details, then the place of the client's unpaid invoices card (shown while a client is
 // chosen) and the place of the price panel; the invoice entry puts each card into its own
-// layout below.
+// layout below. When it must scroll, it shows its bottom.
 class ClientSide : public QScrollArea {
     Q_OBJECT
 public:

@@ -2,8 +2,15 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 
 namespace CardParts {
+
+void setSideCardMargins(QLayout& layout) {
+    constexpr int sideMargin = 9;
+    constexpr int topAndBottomMargin = 6;
+    layout.setContentsMargins(sideMargin, topAndBottomMargin, sideMargin, topAndBottomMargin);
+}
 
 QFrame* separator(QWidget* parent) {
     auto* line = new QFrame(parent);

@@ -1,5 +1,7 @@
 #include "components/cards/client_description_card.h"
 
+#include "components/cards/card_parts.h"
+
 #include "components/cards/client_value_text.h"
 #include "controllers/client_controller.h"
 #include "core/controller_registry.h"
@@ -25,6 +27,7 @@ ClientDescriptionCard::ClientDescriptionCard(ControllerRegistry& registry, QWidg
         QStringLiteral("Téléphone :"), QStringLiteral("Crédit autorisé :"), QStringLiteral("Code remise :"),
     };
     auto* layout = new QFormLayout(this);
+    CardParts::setSideCardMargins(*layout);
     // On a narrow window a value goes under its label rather than being squeezed beside it.
     layout->setRowWrapPolicy(QFormLayout::WrapLongRows);
     layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);

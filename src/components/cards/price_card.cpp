@@ -1,5 +1,6 @@
 #include "components/cards/price_card.h"
 
+#include "components/cards/card_parts.h"
 #include "controllers/table_controller.h"
 #include "core/number_text.h"
 #include "ui_kit/theme.h"
@@ -200,6 +201,7 @@ PriceCard::PriceCard(TableController& table, QWidget* parent)
     // Never squeezed below the height of its rows: the column holding it scrolls instead.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto* column = new QVBoxLayout(this);
+    CardParts::setSideCardMargins(*column);
     column->setSpacing(rowSpacing);
     column->addWidget(m_priceHT);
     column->addWidget(m_vat);

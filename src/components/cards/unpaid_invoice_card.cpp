@@ -33,6 +33,7 @@ UnpaidInvoiceCard::UnpaidInvoiceCard(ControllerRegistry& registry, QWidget* pare
     : QFrame(parent), m_registry(registry), m_query(new UnpaidInvoicesQuery(registry.get<ApiService>(), this)),
       m_layout(new QVBoxLayout(this)), m_fade(new QGraphicsOpacityEffect(this)) {
     setObjectName(QStringLiteral("unpaidInvoiceCard"));
+    CardParts::setSideCardMargins(*m_layout);
     m_fade->setOpacity(0.5);
     m_fade->setEnabled(false);
     setGraphicsEffect(m_fade);
