@@ -4,6 +4,7 @@
 #include "core/number_text.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -57,15 +58,20 @@ Invoice* DetailledPaymentController::findUnpaidInvoice(qint64 invoiceId) {
 
 void DetailledPaymentController::setUnpaidInvoices(std::vector<Invoice> invoices) {
     m_unpaidInvoices = std::move(invoices);
+    // Inputs found by id through a table: a client may owe thousands of invoices.
+    std::unordered_map<qint64, std::size_t> inputPositions;
+    for (std::size_t i = 0; i < m_invoiceInputs.size(); ++i)
+        inputPositions.emplace(m_invoiceInputs[i].invoiceId, i);
     for (const Invoice& invoice : m_unpaidInvoices) {
-        InvoiceInput* input = findInvoiceInput(invoice.id);
-        if (!input) {
+        const auto [position, added] = inputPositions.emplace(invoice.id, m_invoiceInputs.size());
+        if (added) {
             m_invoiceInputs.push_back(InvoiceInput{invoice.id, std::make_unique<TextBuffer>(zeroAmount), PaymentStatus::ok, {}});
             continue;
         }
-        input->buffer->setText(zeroAmount);
-        input->status = PaymentStatus::ok;
-        input->message.clear();
+        InvoiceInput& input = m_invoiceInputs[position->second];
+        input.buffer->setText(zeroAmount);
+        input.status = PaymentStatus::ok;
+        input.message.clear();
     }
     notifyListeners();
 }
