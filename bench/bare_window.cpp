@@ -15,9 +15,5 @@ int main(int argc, char** argv) {
     QWidget window;
     if (argc > 1 && qstrcmp(argv[1], "text") == 0)
         new QLabel(QStringLiteral("Korvell"), &window);
-    FirstPaint firstPaint;
-    window.installEventFilter(&firstPaint);
-    window.resize(1280, 800);
-    window.showMaximized();
-    return application.exec();
+    return runToFirstPaint(application, window);
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QWidget>
 
 // Watches a window: once its first paint is done, prints when (monotonic clock), the process's
 // CPU time and its resident size on one line, then quits the application. bench_pairs reads
@@ -37,3 +38,13 @@ protected:
 private:
     bool m_seen = false;
 };
+
+// Shows the window maximised, its first paint watched, and runs the application until the
+// measure is printed.
+inline int runToFirstPaint(QApplication& application, QWidget& window) {
+    FirstPaint firstPaint;
+    window.installEventFilter(&firstPaint);
+    window.resize(1280, 800);
+    window.showMaximized();
+    return application.exec();
+}

@@ -14,9 +14,5 @@ int main(int argc, char** argv) {
     QNetworkAccessManager network;
     QWidget window;
     new QLabel(QStringLiteral("Korvell"), &window);
-    FirstPaint firstPaint;
-    window.installEventFilter(&firstPaint);
-    window.resize(1280, 800);
-    window.showMaximized();
-    return application.exec();
+    return runToFirstPaint(application, window);
 }

@@ -317,12 +317,7 @@ void InvoicesToImpactList::_placeRow(const PooledRow& row) {
 void InvoicesToImpactList::_scrollToRow(int index) {
     QScrollBar* scrollBar = m_scroll->verticalScrollBar();
     const int top = scrollBar->value();
-    const int rowTop = index * m_rowHeight;
-    const int viewHeight = m_scroll->viewport()->height();
-    if (rowTop < top)
-        scrollBar->setValue(rowTop);
-    else if (rowTop + m_rowHeight > top + viewHeight)
-        scrollBar->setValue(rowTop + m_rowHeight - viewHeight);
+    m_scroll->ensureVisible(0, index * m_rowHeight + m_rowHeight / 2, 0, m_rowHeight / 2);
     // A scroll has laid the rows out already (the scroll bar's signal).
     if (scrollBar->value() == top)
         _layoutRows();
