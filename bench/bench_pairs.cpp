@@ -4,10 +4,10 @@
 //     a loaded machine stretches wall time, not CPU time) and wall time from the start of the
 //     process (printed beside it);
 //   - resident size at the first paint of the main window holding a 1,000-line invoice.
-// Each figure is the median of the pairs; the ratio is program / bare window. Two reference
-// windows run in the same rounds, and the ratios against them are printed (not judged): the bare
-// window showing one line of text, and a window showing text and holding a network access
-// manager (networked_window), the least a cash desk's window loads.
+// Each figure is the median of the pairs; the ratio is program / bare window (one line of text).
+// Two reference windows run in the same rounds, and the ratios against them are printed (not
+// judged): the bare window with nothing in it, and a window showing text and holding a network
+// access manager (networked_window), the least a cash desk's window loads.
 
 #include "bench_report.h"
 
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     const QString program = dir + QStringLiteral("/program_window");
     const QString bare = dir + QStringLiteral("/bare_window");
     const std::vector<Reference> references = {
-        {"bare window with text", bare, {QStringLiteral("text")}, {}},
+        {"empty bare window", bare, {QStringLiteral("empty")}, {}},
         {"window with text and Qt Network", dir + QStringLiteral("/networked_window"), {}, {}},
     };
     QTemporaryDir temporary;
