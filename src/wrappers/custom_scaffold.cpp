@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QImageReader>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -155,7 +156,12 @@ QWidget* CustomScaffold::_header(AppController& app) {
 
     auto* logo = new QLabel(header);
     logo->setObjectName(QStringLiteral("logo"));
-    logo->setPixmap(QPixmap(QStringLiteral(":/logo.png")).scaledToHeight(logoHeight, Qt::SmoothTransformation));
+    // Read as PNG without guessing: a guessing reader first loads every image format plugin to
+    // ask whether it reads the file (about 0.2 MB resident for the GIF, ICO and JPEG readers),
+    // even when the format is named.
+    QImageReader logoReader(QStringLiteral(":/logo.png"), "png");
+    logoReader.setAutoDetectImageFormat(false);
+    logo->setPixmap(QPixmap::fromImage(logoReader.read()).scaledToHeight(logoHeight, Qt::SmoothTransformation));
 
     m_weekAndDate = new QLabel(weekAndDate(QDate::currentDate()), header);
     m_weekAndDate->setObjectName(QStringLiteral("weekAndDate"));
