@@ -93,7 +93,9 @@ private Q_SLOTS:
         QTRY_VERIFY(line().unitPriceFocus.hasFocus());
         QCOMPARE(line().quantityBuffer.text(), QStringLiteral("3"));
         QCOMPARE(line().totalQuantity.value(), 3);
-        QCOMPARE(line().totalPrice.value(), QStringLiteral("0.36"));
+        // The quantity cell takes the focus as soon as the search finds one article; its price
+        // may come after the quantity is confirmed, and the line is recomputed then.
+        QTRY_COMPARE(line().totalPrice.value(), QStringLiteral("0.36"));
     }
 
     void noMatchSendsTheFocusBackToTheCodeCell() {
