@@ -54,7 +54,7 @@ struct FocusScreen {
                 inputs[handle] = input;
             }
         }
-        focus.setLineFocus(*line);
+        focus.setLineFocus(line);
         // In the table, whose lines tell which of them is asked to take the focus.
         registry.get<TableController>().addRow(line, false);
         lines.push_back(line);
@@ -229,10 +229,10 @@ private Q_SLOTS:
         FocusScreen& screen = *m_screen;
         ArticleLine& first = screen.addLine();
         screen.addLine();
-        ArticleLine replacement(first.lineId, 0);
+        const auto replacement = std::make_shared<ArticleLine>(first.lineId, 0);
         screen.focus.setLineFocus(replacement);
         QCOMPARE(screen.focus.lineFocusKeys(), (std::vector<int>{1, 2}));
-        QCOMPARE(screen.focus.lineFocus(1), replacement.nodes());
+        QCOMPARE(screen.focus.lineFocus(1), replacement->nodes());
     }
 
     void emptyingTheTableEmptiesTheOrder() {

@@ -13,18 +13,20 @@ FocusController::FocusController(ControllerRegistry& registry) {
             [this](const ArticleLine& line) { m_lastRequestedLineId = line.lineId; });
 }
 
-void FocusController::setLineFocus(ArticleLine& line) {
-    std::vector<QPointer<FocusHandle>> handles;
-    for (FocusHandle* handle : line.nodes())
-        handles.emplace_back(handle);
-    const int position = positionOf(line.lineId);
+void FocusController::setLineFocus(const ArticleLinePtr& line) {
+    const int position = positionOf(line->lineId);
     if (position >= 0) {
-        m_entries[position].handles = std::move(handles);
-        m_entries[position].passedOver = line.isDeleteLine;
+        m_entries[position].line = line;
+        m_entries[position].passedOver = line->isDeleteLine;
         return;
     }
-    m_positionByLineId.emplace(line.lineId, int(m_entries.size()));
-    m_entries.push_back({line.lineId, std::move(handles), line.isDeleteLine});
+    m_positionByLineId.emplace(line->lineId, int(m_entries.size()));
+    m_entries.push_back({line->lineId, line, line->isDeleteLine});
+}
+
+std::vector<FocusHandle*> FocusController::handlesOf(const Entry& entry) {
+    const ArticleLinePtr line = entry.line.lock();
+    return line ? line->nodes() : std::vector<FocusHandle*>();
 }
 
 void FocusController::clearLineFocus() {
@@ -42,12 +44,7 @@ std::vector<int> FocusController::lineFocusKeys() const {
 
 std::vector<FocusHandle*> FocusController::lineFocus(int lineId) const {
     const int position = positionOf(lineId);
-    if (position < 0)
-        return {};
-    std::vector<FocusHandle*> handles;
-    for (const QPointer<FocusHandle>& handle : m_entries[position].handles)
-        handles.push_back(handle.data());
-    return handles;
+    return position < 0 ? std::vector<FocusHandle*>() : handlesOf(m_entries[position]);
 }
 
 int FocusController::positionOf(int lineId) const {
@@ -57,7 +54,7 @@ int FocusController::positionOf(int lineId) const {
 
 int FocusController::editableFrom(int position, int step) const {
     for (int i = position; i >= 0 && i < int(m_entries.size()); i += step) {
-        if (!m_entries[i].passedOver && !m_entries[i].handles.empty())
+        if (!m_entries[i].passedOver && !handlesOf(m_entries[i]).empty())
             return i;
     }
     return -1;
@@ -66,8 +63,8 @@ int FocusController::editableFrom(int position, int step) const {
 void FocusController::focusFirstHandleAt(int position) {
     if (position < 0)
         return;
-    if (FocusHandle* first = m_entries[position].handles.front())
-        first->requestFocus();
+    if (const std::vector<FocusHandle*> handles = handlesOf(m_entries[position]); !handles.empty())
+        handles.front()->requestFocus();
 }
 
 void FocusController::nextFocus() {
@@ -87,13 +84,12 @@ void FocusController::nextFocus() {
 }
 
 bool FocusController::stepFrom(int position) {
-    const auto& handles = m_entries[position].handles;
+    const std::vector<FocusHandle*> handles = handlesOf(m_entries[position]);
     for (std::size_t j = 0; j < handles.size(); ++j) {
-        if (!handles[j] || !handles[j]->hasFocus())
+        if (!handles[j]->hasFocus())
             continue;
         if (j + 1 < handles.size()) {
-            if (handles[j + 1])
-                handles[j + 1]->requestFocus();
+            handles[j + 1]->requestFocus();
         } else {
             focusFirstHandleAt(editableFrom(position + 1, +1));
         }
@@ -137,7 +133,7 @@ void FocusController::lastLineRequestFocus() {
 
 FocusHandle* FocusController::firstLine() const {
     const int position = editableFrom(0, +1);
-    return position < 0 ? nullptr : m_entries[position].handles.front().data();
+    return position < 0 ? nullptr : handlesOf(m_entries[position]).front();
 }
 
 void FocusController::goToClientName() {

@@ -3,21 +3,23 @@
 #include "core/focus_handle.h"
 #include "core/observable.h"
 
-#include <QPointer>
+#include "models/article_line.h"
+
 #include <QString>
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
-class ArticleLine;
 class ControllerRegistry;
 
 // The keyboard focus order of the invoice screen: the two client fields, then the editable
 // cells of the grid line by line. It moves the focus along that order for the Enter, Up and
 // Down keys. Nothing on screen follows it, so it never notifies.
 //
-// The grid part ("lineFocus") is an ordered map lineId -> the line's focus handles
-// (ArticleLine::nodes()), in the order the lines were added. A delete line takes part with its
+// The grid part ("lineFocus") is an ordered map lineId -> the line, held weakly, whose focus
+// handles (ArticleLine::nodes()) are its cells, in the order the lines were added. A line gone
+// from memory has no handles left. A delete line takes part with its
 // single handle, which no cell carries (its cells are disabled): every move that would land on
 // a delete line passes over it to the nearest editable line, so the focus always ends on a cell
 // the cashier can type in. Deleted lines take no part at all.
@@ -38,9 +40,9 @@ public:
     bool clientChosen() const { return m_clientChosen; }
     void setClientChosen(bool chosen) { m_clientChosen = chosen; }
 
-    // lineFocus[line.lineId] = line.nodes(): a new lineId goes to the end of the order, one
-    // already present keeps its place and takes the new handles.
-    void setLineFocus(ArticleLine& line);
+    // lineFocus[line.lineId] = line: a new lineId goes to the end of the order, one already
+    // present keeps its place and takes the new line's handles.
+    void setLineFocus(const ArticleLinePtr& line);
     // Empties the grid's focus order.
     void clearLineFocus();
     // The lineIds of the focus order, in order.
@@ -74,9 +76,12 @@ public:
 private:
     struct Entry {
         int lineId;
-        std::vector<QPointer<FocusHandle>> handles;
+        std::weak_ptr<ArticleLine> line;
         bool passedOver; // a delete line: the focus never rests on it
     };
+
+    // The handles of the entry's line; none once the line is gone.
+    static std::vector<FocusHandle*> handlesOf(const Entry& entry);
 
     // Position of the entry holding this lineId in m_entries; -1 when there is none.
     int positionOf(int lineId) const;

@@ -51,8 +51,8 @@ Q_SIGNALS:
 
 // Lines are shared: the table holds them, and so do the grid cells bound to them and the article
 // search or barcode answer that fills one later; a line dropped from the table stays valid for
-// them. Key handlers stored in a line's own focus handles must capture it weakly (std::weak_ptr
-// or a raw pointer), or the line would keep itself alive.
+// them. The keys of a line's cells (Up, Down, Delete) are handled by the grid's cells, not by
+// a handler in each focus handle of every line.
 using ArticleLinePtr = std::shared_ptr<ArticleLine>;
 
 // One line of the invoice being entered, with the arithmetic of its amounts.

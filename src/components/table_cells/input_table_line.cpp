@@ -48,26 +48,19 @@ private:
     QLineEdit* m_input;
 };
 
-// Enter runs the cell's action whatever the validator thinks of the text: a message never
-// blocks it.
-class EnterKeyFilter : public QObject {
+// Hands the key presses of the input to its cell before the input sees them.
+class CellKeyFilter : public QObject {
 public:
-    EnterKeyFilter(std::function<void()> onEnter, QObject* parent) : QObject(parent), m_onEnter(std::move(onEnter)) {}
-
+    CellKeyFilter(std::function<bool(const QKeyEvent&)> onKey, QObject* parent)
+        : QObject(parent), m_onKey(std::move(onKey)) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        m_onEnter();
-        return true;
+        return event->type() == QEvent::KeyPress && m_onKey(*static_cast<QKeyEvent*>(event));
     }
 
 private:
-    std::function<void()> m_onEnter;
+    std::function<bool(const QKeyEvent&)> m_onKey;
 };
 
 constexpr int messageHeight = 14;
@@ -116,12 +109,20 @@ InputTableLine::InputTableLine(Options options, QWidget& row)
 
     m_focusBinding = new FocusBinding(*m_input, nullptr);
     QObject::connect(m_input, &QLineEdit::textChanged, m_input, [this](const QString& text) { onTyped(text); });
-    m_input->installEventFilter(new EnterKeyFilter(
-        [this] {
-            if (const ArticleLinePtr line = m_line.lock(); line && m_options.onEnter)
-                m_options.onEnter(line);
-        },
-        m_input));
+    m_input->installEventFilter(new CellKeyFilter([this](const QKeyEvent& event) { return handleKey(event); }, m_input));
+}
+
+bool InputTableLine::handleKey(const QKeyEvent& event) {
+    const ArticleLinePtr line = m_line.lock();
+    // Enter runs the cell's action whatever the validator thinks of the text: a message never
+    // blocks it.
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        if (line && m_options.onEnter)
+            m_options.onEnter(line);
+        return true;
+    }
+    return line && m_editable && m_options.onKey
+           && m_options.onKey(line, line.get()->*m_options.focus, event) == KeyResult::Handled;
 }
 
 // The input goes first: its filters and connections call back into the cell.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/table_cells/line_cell.h"
+#include "core/focus_handle.h"
 
 #include <QFont>
 #include <QRect>
@@ -9,7 +10,7 @@
 #include <functional>
 
 class FocusBinding;
-class FocusHandle;
+class QKeyEvent;
 class QLineEdit;
 
 // An editable cell of the invoice grid: a bold input showing one text of its line, with its
@@ -29,6 +30,9 @@ public:
         LineText ArticleLine::*text = nullptr;
         FocusHandle ArticleLine::*focus = nullptr;
         std::function<void(const ArticleLinePtr&)> onEnter;
+        // The other keys pressed in the input of an editable line, with the line and the
+        // cell's handle, before the input sees them: Handled keeps them from the input.
+        std::function<KeyResult(const ArticleLinePtr&, FocusHandle&, const QKeyEvent&)> onKey;
         // Only the characters 0 to 9 can be typed or pasted in.
         bool digitsOnly = false;
         // The message to show for the line's text, empty when the text is valid; it may
@@ -67,6 +71,8 @@ public:
     QRect messageArea() const;
 
 private:
+    // Enter, then the cell's other keys; true when the key is used up.
+    bool handleKey(const QKeyEvent& event);
     void onTyped(const QString& text);
     void validate();
     void showMessage(const QString& message);

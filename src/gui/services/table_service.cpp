@@ -76,31 +76,8 @@ ArticleLinePtr TableService::getArticleLine(const std::optional<Rebate>& rebate,
 }
 
 void TableService::assignNodes(const ArticleLinePtr& line) {
-    if (line->isDeleted())
-        return;
-    ControllerRegistry* registry = &m_registry;
-    const std::weak_ptr<ArticleLine> weakLine = line;
-    for (FocusHandle* handle : line->nodes()) {
-        // Captures its line weakly: the handle belongs to the line.
-        handle->setKeyHandler([registry, weakLine, handle](const QKeyEvent& event) {
-            const int key = event.key();
-            if (event.type() != QEvent::KeyPress || (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Delete))
-                return KeyResult::Ignored;
-            // Held keys act once, but stay consumed: Delete never erases a character of a cell.
-            const ArticleLinePtr line = weakLine.lock();
-            if (event.isAutoRepeat() || !line)
-                return KeyResult::Handled;
-            FocusController& focus = registry->get<FocusController>();
-            if (key == Qt::Key_Up)
-                focus.previousLine(*line);
-            else if (key == Qt::Key_Down)
-                focus.nextLine(*line);
-            else
-                TableService(*registry).showDeleteDialog(line, handle);
-            return KeyResult::Handled;
-        });
-    }
-    m_registry.get<FocusController>().setLineFocus(*line);
+    if (!line->isDeleted())
+        m_registry.get<FocusController>().setLineFocus(line);
 }
 
 std::vector<LineCell*> TableService::createRowCells(QWidget* row) {
@@ -114,6 +91,7 @@ LineCell* TableService::_articleCodeField(QWidget* row) {
     options.text = &ArticleLine::articleCodeBuffer;
     options.focus = &ArticleLine::articleCodeFocus;
     options.onEnter = _enterAction(&TableService::onArticleCodeEnter);
+    options.onKey = _lineKeys();
     return new InputTableLine(std::move(options), *row);
 }
 
@@ -122,6 +100,7 @@ LineCell* TableService::_articleNameField(QWidget* row) {
     options.text = &ArticleLine::articleNameBuffer;
     options.focus = &ArticleLine::articleNameFocus;
     options.onEnter = _enterAction(&TableService::onArticleNameEnter);
+    options.onKey = _lineKeys();
     return new InputTableLine(std::move(options), *row);
 }
 
@@ -139,6 +118,7 @@ LineCell* TableService::_quantityField(QWidget* row) {
     options.digitsOnly = true;
     options.validate = validateQuantity;
     options.onEnter = _enterAction(&TableService::onQuantityEnter);
+    options.onKey = _lineKeys();
     return new InputTableLine(std::move(options), *row);
 }
 
@@ -156,6 +136,7 @@ LineCell* TableService::_unitPriceField(QWidget* row) {
     options.validate = validateUnitPrice;
     options.suffix = QStringLiteral("€");
     options.onEnter = _enterAction(&TableService::onUnitPriceEnter);
+    options.onKey = _lineKeys();
     return new InputTableLine(std::move(options), *row);
 }
 
@@ -178,6 +159,25 @@ LineCell* TableService::_vatRateField(QWidget* row) {
 std::function<void(const ArticleLinePtr&)> TableService::_enterAction(EnterHandler handler) {
     ControllerRegistry* registry = &m_registry;
     return [registry, handler](const ArticleLinePtr& line) { (TableService(*registry).*handler)(line); };
+}
+
+std::function<KeyResult(const ArticleLinePtr&, FocusHandle&, const QKeyEvent&)> TableService::_lineKeys() {
+    ControllerRegistry* registry = &m_registry;
+    return [registry](const ArticleLinePtr& line, FocusHandle& cell, const QKeyEvent& event) {
+        const int key = event.key();
+        if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Delete)
+            return KeyResult::Ignored;
+        if (event.isAutoRepeat())
+            return KeyResult::Handled;
+        FocusController& focus = registry->get<FocusController>();
+        if (key == Qt::Key_Up)
+            focus.previousLine(*line);
+        else if (key == Qt::Key_Down)
+            focus.nextLine(*line);
+        else
+            TableService(*registry).showDeleteDialog(line, &cell);
+        return KeyResult::Handled;
+    };
 }
 
 void TableService::onArticleCodeEnter(const ArticleLinePtr& line) {

@@ -42,8 +42,7 @@ public:
                                          const std::optional<InvoicePendingLine>& pendingLine, int lineId,
                                          int rowIndex);
 
-    // Puts the line in the focus order and gives its handles the Up / Down / Delete keys.
-    // A deleted line takes no part.
+    // Puts the line in the focus order. A deleted line takes no part.
     void assignNodes(const ArticleLinePtr& line);
 
     // The nine cells of one row of the grid, for `row`, which owns them and gives them the line
@@ -83,6 +82,10 @@ private:
     // Enter in a cell: runs `handler` for the cell's line on a service of its own, since the
     // cell outlives this one.
     std::function<void(const ArticleLinePtr&)> _enterAction(EnterHandler handler);
+    // The keys of every editable cell: Up and Down go to the previous and next line, Delete
+    // asks to delete the line. Held keys act once, but stay used up: Delete never erases a
+    // character of a cell.
+    std::function<KeyResult(const ArticleLinePtr&, FocusHandle&, const QKeyEvent&)> _lineKeys();
 
     void onArticleCodeEnter(const ArticleLinePtr& line);
     void onArticleNameEnter(const ArticleLinePtr& line);
