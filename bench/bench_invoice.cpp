@@ -116,7 +116,7 @@ private:
     ArticleLine& lastArticleLine() { return *table().lines()[table().lines().size() - 2]; }
 
     void measureKeystroke() {
-        focus(lastArticleLine().quantityFocus);
+        focus(lastArticleLine().quantityFocus());
         bool typed = false;
         m_figures.keystroke = medianCpu(200, [&] {
             press(typed ? Qt::Key_Backspace : Qt::Key_2);
@@ -130,7 +130,7 @@ private:
         m_figures.confirm = medianCpu(
             40, [&] { press(Qt::Key_Return); },
             [&] {
-                focus(line.quantityFocus);
+                focus(line.quantityFocus());
                 press(round++ % 2 ? Qt::Key_3 : Qt::Key_4); // the selected text is replaced
             });
     }
@@ -141,7 +141,7 @@ private:
             [&] {
                 ArticleLine& last = *table().lines().back();
                 table().updateLine(last, benchArticle(vats(), int(table().lines().size())));
-                focus(last.unitPriceFocus);
+                focus(last.unitPriceFocus());
             });
     }
 
@@ -158,7 +158,7 @@ private:
     void measureScan() {
         std::vector<double> times;
         for (int i = 0; i < 7; ++i) {
-            focus(table().lines().back()->articleCodeFocus);
+            focus(table().lines().back()->articleCodeFocus());
             const std::size_t linesBefore = table().lines().size();
             const double start = BenchReport::threadCpuMicroseconds();
             for (const QChar character : scannedCode + QStringLiteral("$")) {

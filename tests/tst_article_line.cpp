@@ -1,6 +1,7 @@
 #include "core/app_error.h"
 #include "models/article_line.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -276,13 +277,44 @@ private Q_SLOTS:
 
     void nodesDependOnTheKind() {
         ArticleLine ordinary(1, 0);
-        QCOMPARE(ordinary.nodes(), (std::vector<FocusHandle*>{&ordinary.articleCodeFocus, &ordinary.articleNameFocus,
-                                                               &ordinary.quantityFocus, &ordinary.unitPriceFocus}));
+        QCOMPARE(ordinary.nodes(), (std::vector<FocusHandle*>{&ordinary.articleCodeFocus(), &ordinary.articleNameFocus(),
+                                                               &ordinary.quantityFocus(), &ordinary.unitPriceFocus()}));
         ArticleLine deleted(2, 1);
         deleted.deletedByLineId = 3;
         QVERIFY(deleted.nodes().empty());
         const auto deleteLine = deleted.createDeleteLine(3, 2);
-        QCOMPARE(deleteLine->nodes(), std::vector<FocusHandle*>{&deleteLine->deleteLineFocus});
+        QCOMPARE(deleteLine->nodes(), std::vector<FocusHandle*>{&deleteLine->deleteLineFocus()});
+        QCOMPARE(ordinary.nodeCount(), 4);
+        QCOMPARE(deleted.nodeCount(), 0);
+        QCOMPARE(deleteLine->nodeCount(), 1);
+    }
+
+    // A line out of view drops its focus handles, unless one of them has the focus or awaits it:
+    // the cell a request is waiting for must still find it, and the focused cell keep it.
+    void onlyIdleFocusHandlesAreReleased_data() {
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<bool>("released");
+        QTest::newRow("idle") << false << false << true;
+        QTest::newRow("focused") << true << false << false;
+        QTest::newRow("asked to take the focus") << false << true << false;
+    }
+    void onlyIdleFocusHandlesAreReleased() {
+        QFETCH(bool, focused);
+        QFETCH(bool, pending);
+        ArticleLine line(1, 0);
+        QCOMPARE(line.focusedNode(), -1);
+        const QPointer<FocusHandle> quantity = &line.quantityFocus();
+        if (focused)
+            quantity->setHasFocus(true);
+        if (pending)
+            quantity->requestFocus();
+        line.releaseIdleFocus();
+        QTEST(quantity.isNull(), "released");
+        QCOMPARE(line.focusedNode(), focused ? 2 : -1);
+        // Made again, the handles are in the line's focus order as before.
+        QCOMPARE(line.nodes().at(2), &line.quantityFocus());
+        QCOMPARE(line.quantityFocus().isFocusPending(), pending);
     }
 };
 

@@ -68,14 +68,14 @@ private Q_SLOTS:
                              body(Json::array({articleJson(3, "VIS6", "Vis (liste)", "0.10")})));
         m_backOffice->answer("GET", articlePath(3), 200, body(articleJson(3, "VIS6", "Vis inox 6 mm", "0.12")));
         line().quantityBuffer.setText(QStringLiteral("5"));
-        searchFrom(fromNameCell ? line().articleNameFocus : line().articleCodeFocus, QStringLiteral("vis"));
+        searchFrom(fromNameCell ? line().articleNameFocus() : line().articleCodeFocus(), QStringLiteral("vis"));
         QTRY_COMPARE(line().articleNameBuffer.text(), QStringLiteral("Vis inox 6 mm"));
         QCOMPARE(lastSearchQuery(), (QList<std::pair<QString, QString>>{{QStringLiteral("q"), QStringLiteral("vis")}}));
         QCOMPARE(line().articleCodeBuffer.text(), QStringLiteral("VIS6"));
         QCOMPARE(line().unitPriceBuffer.text(), QStringLiteral("0.12"));
         QCOMPARE(line().quantityBuffer.text(), QStringLiteral("5"));
         QCOMPARE(line().articleId, std::optional<qint64>(3));
-        QVERIFY(line().quantityFocus.hasFocus());
+        QVERIFY(line().quantityFocus().hasFocus());
         QVERIFY(!m_main->registry.get<AppController>().loading());
     }
 
@@ -85,12 +85,12 @@ private Q_SLOTS:
         m_backOffice->answer("GET", articlesPath, 200,
                              body(Json::array({articleJson(3, "VIS6", "Vis (liste)", "0.10")})));
         m_backOffice->answer("GET", articlePath(3), 200, body(articleJson(3, "VIS6", "Vis inox 6 mm", "0.12")));
-        searchFrom(line().articleCodeFocus, QStringLiteral("VIS6"));
-        QTRY_VERIFY(line().quantityFocus.hasFocus());
+        searchFrom(line().articleCodeFocus(), QStringLiteral("VIS6"));
+        QTRY_VERIFY(line().quantityFocus().hasFocus());
         QCOMPARE(line().quantityBuffer.text(), QStringLiteral("1"));
         KeyHelpers::typeText(window(), QStringLiteral("3"));
         KeyHelpers::press(window(), Qt::Key_Return);
-        QTRY_VERIFY(line().unitPriceFocus.hasFocus());
+        QTRY_VERIFY(line().unitPriceFocus().hasFocus());
         QCOMPARE(line().quantityBuffer.text(), QStringLiteral("3"));
         QCOMPARE(line().totalQuantity.value(), 3);
         // The quantity cell takes the focus as soon as the search finds one article; its price
@@ -100,16 +100,16 @@ private Q_SLOTS:
 
     void noMatchSendsTheFocusBackToTheCodeCell() {
         m_backOffice->answer("GET", articlesPath, 200, "[]");
-        searchFrom(line().articleNameFocus, QStringLiteral("zz"));
+        searchFrom(line().articleNameFocus(), QStringLiteral("zz"));
         QTRY_COMPARE(shownText(*m_main), QStringLiteral("Aucun article correspondant"));
         QCOMPARE(m_main->window.snackBar()->current()->kind, SnackBar::Kind::NotFound);
-        QTRY_VERIFY(line().articleCodeFocus.hasFocus());
+        QTRY_VERIFY(line().articleCodeFocus().hasFocus());
         QVERIFY(!line().articleId);
     }
 
     void escapeInThePickerLeavesTheLine() {
         answerArticles(Json::array({articleJson(1, "VIS6", "Vis 6 mm", "0.12"), articleJson(2, "VIS8", "Vis 8 mm", "0.15")}));
-        searchFrom(line().articleCodeFocus, QStringLiteral("VIS"));
+        searchFrom(line().articleCodeFocus(), QStringLiteral("VIS"));
         QTRY_VERIFY(picker());
         ArticleDialog* dialog = picker();
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Articles"));
@@ -118,7 +118,7 @@ private Q_SLOTS:
         KeyHelpers::press(*dialog, Qt::Key_F9); // swallowed: no save under the picker
         KeyHelpers::press(*dialog, Qt::Key_Escape);
         QTRY_VERIFY(!picker());
-        QTRY_VERIFY(line().articleCodeFocus.hasFocus());
+        QTRY_VERIFY(line().articleCodeFocus().hasFocus());
         QVERIFY(!line().articleId);
         QCOMPARE(line().articleCodeBuffer.text(), QStringLiteral("VIS"));
         QVERIFY(m_backOffice->requestsTo("GET", articlePath(1)).isEmpty());
@@ -127,7 +127,7 @@ private Q_SLOTS:
 
     void enterInThePickerFillsTheLineWithTheFocusedArticle() {
         answerArticles(Json::array({articleJson(1, "VIS6", "Vis 6 mm", "0.12"), articleJson(2, "VIS8", "Vis 8 mm", "0.15")}));
-        searchFrom(line().articleCodeFocus, QStringLiteral("VIS"));
+        searchFrom(line().articleCodeFocus(), QStringLiteral("VIS"));
         QTRY_VERIFY(picker());
         ArticleDialog* dialog = picker();
         QTRY_VERIFY(dialog->entryFocus(0)->hasFocus());
@@ -137,14 +137,14 @@ private Q_SLOTS:
         QTRY_VERIFY(!picker());
         QCOMPARE(line().articleId, std::optional<qint64>(2));
         QCOMPARE(line().articleNameBuffer.text(), QStringLiteral("Vis 8 mm"));
-        QTRY_VERIFY(line().quantityFocus.hasFocus());
+        QTRY_VERIFY(line().quantityFocus().hasFocus());
     }
 
     // An article gone from the catalogue keeps the picker open for another choice.
     void anArticleNoLongerFoundKeepsThePickerOpen() {
         answerArticles(Json::array({articleJson(1, "VIS6", "Vis 6 mm", "0.12"), articleJson(2, "VIS8", "Vis 8 mm", "0.15")}));
         m_backOffice->answer("GET", articlePath(1), 404, R"({"detail": "Article inconnu"})");
-        searchFrom(line().articleCodeFocus, QStringLiteral("VIS"));
+        searchFrom(line().articleCodeFocus(), QStringLiteral("VIS"));
         QTRY_VERIFY(picker());
         ArticleDialog* dialog = picker();
         QTRY_VERIFY(dialog->entryFocus(0)->hasFocus());
@@ -156,8 +156,8 @@ private Q_SLOTS:
     }
 
     void enterInAnEmptyNameCellAsksForAnArticle() {
-        line().articleNameFocus.requestFocus();
-        QTRY_VERIFY(line().articleNameFocus.hasFocus());
+        line().articleNameFocus().requestFocus();
+        QTRY_VERIFY(line().articleNameFocus().hasFocus());
         KeyHelpers::press(window(), Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<ArticleNeededDialog*>(QApplication::activeModalWidget()));
         auto* notice = qobject_cast<ArticleNeededDialog*>(QApplication::activeModalWidget());
@@ -165,7 +165,7 @@ private Q_SLOTS:
         QTRY_VERIFY(notice->hasFocus());
         KeyHelpers::press(*notice, Qt::Key_Return);
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        QTRY_VERIFY(line().articleCodeFocus.hasFocus());
+        QTRY_VERIFY(line().articleCodeFocus().hasFocus());
         QVERIFY(m_backOffice->requestsTo("GET", articlesPath).isEmpty());
     }
 };

@@ -102,7 +102,7 @@ private Q_SLOTS:
         QFETCH(bool, intoQuantityCell);
         chooseClient(*m_main);
         ArticleLinePtr line = lines(*m_main).front();
-        focusOn(intoQuantityCell ? line->quantityFocus : line->articleCodeFocus);
+        focusOn(intoQuantityCell ? line->quantityFocus() : line->articleCodeFocus());
         scan(code);
         QTRY_COMPARE(articleIds(), (QList<qint64>{5, 0}));
         QCOMPARE(m_backOffice->requestsTo("GET", scanPath(code)).size(), 1);
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(line->articleNameBuffer.text(), QStringLiteral("Pain de mie"));
         QCOMPARE(line->quantityBuffer.text(), QStringLiteral("1"));
         QCOMPARE(line->totalPrice.value(), QStringLiteral("1.20"));
-        QVERIFY((intoQuantityCell ? line->quantityFocus : line->articleCodeFocus).hasFocus());
+        QVERIFY((intoQuantityCell ? line->quantityFocus() : line->articleCodeFocus()).hasFocus());
     }
 
     // Scanning while the last line holds an article adds a line for it, then an empty one;
@@ -122,7 +122,7 @@ private Q_SLOTS:
         lines(*m_main).front()->quantityBuffer.setText(QStringLiteral("3"));
         m_main->registry.get<TableController>().removeRow(lines(*m_main).back());
         QCOMPARE(articleIds(), (QList<qint64>{5}));
-        focusOn(lines(*m_main).front()->quantityFocus);
+        focusOn(lines(*m_main).front()->quantityFocus());
         scan(code);
         QTRY_COMPARE(articleIds(), (QList<qint64>{5, 5, 0}));
         QCOMPARE(lines(*m_main).front()->quantityBuffer.text(), QStringLiteral("3"));
@@ -160,7 +160,7 @@ private Q_SLOTS:
     // Characters more than five seconds apart are two attempts: only the second is a code.
     void aPauseOverFiveSecondsStartsAnotherCode() {
         chooseClient(*m_main);
-        focusOn(lines(*m_main).front()->articleCodeFocus);
+        focusOn(lines(*m_main).front()->articleCodeFocus());
         KeyHelpers::typeText(m_main->home(), QStringLiteral("999"));
         m_now += 6s;
         scan(code);
@@ -187,16 +187,16 @@ private Q_SLOTS:
         focusOn(m_main->registry.get<FocusController>().clientCodeFocus());
         typeByHand(QStringLiteral("C0003"));
         pressByHand(Qt::Key_Return);
-        QTRY_VERIFY(!lines(*m_main).empty() && lines(*m_main).front()->articleCodeFocus.hasFocus());
+        QTRY_VERIFY(!lines(*m_main).empty() && lines(*m_main).front()->articleCodeFocus().hasFocus());
         QList<qint64> expected{5, 0};
         if (typedALine) {
             typeByHand(QStringLiteral("A0001"));
             pressByHand(Qt::Key_Return);
-            QTRY_VERIFY(lines(*m_main).front()->quantityFocus.hasFocus());
+            QTRY_VERIFY(lines(*m_main).front()->quantityFocus().hasFocus());
             QTRY_COMPARE(articleIds(), QList<qint64>{1});
             typeByHand(QStringLiteral("3"));
             pressByHand(Qt::Key_Return);
-            QTRY_VERIFY(!lines(*m_main).front()->quantityFocus.hasFocus());
+            QTRY_VERIFY(!lines(*m_main).front()->quantityFocus().hasFocus());
             expected.prepend(1);
         }
         m_now += 300ms;

@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -85,7 +86,7 @@ struct GridScreen {
     // its quantity.
     void chooseArticle(int row) {
         table().updateLine(*line(row), screws());
-        line(row)->quantityFocus.requestFocus();
+        line(row)->quantityFocus().requestFocus();
     }
 
     // An invoice of `articleLines` lines holding the article, then one empty line.
@@ -591,20 +592,29 @@ private Q_SLOTS:
     }
 
     // The focused row keeps its line while the grid scrolls it out of view, and still has it
-    // when it comes back.
+    // when it comes back. The other lines out of view keep no focus handles (QObjects), and
+    // the keys reach them again once they are back.
     void theFocusedLineStaysWhileScrolledAway() {
         GridScreen& screen = *m_screen;
         screen.fillInvoice(100);
         screen.focusCell(0, Quantity);
         screen.type(QStringLiteral("7"));
+        const QPointer<FocusHandle> focusedLine = &screen.line(0)->quantityFocus();
+        const QPointer<FocusHandle> idleLine = &screen.line(1)->quantityFocus();
         QScrollBar* scrollBar = screen.grid().scrollArea()->verticalScrollBar();
         scrollBar->setValue(scrollBar->maximum());
         QCoreApplication::processEvents();
         QVERIFY(screen.input(0, Quantity) && screen.input(0, Quantity)->hasFocus());
+        QVERIFY(!focusedLine.isNull());
+        QVERIFY(idleLine.isNull());
         screen.type(QStringLiteral("8"));
         scrollBar->setValue(0);
         QCOMPARE(screen.focusedCell(), Cell(0, Quantity));
         QCOMPARE(screen.line(0)->quantityBuffer.text(), QStringLiteral("78"));
+        screen.press(Qt::Key_Down);
+        QTRY_COMPARE(screen.focusedCell(), Cell(1, Code));
+        screen.press(Qt::Key_Up);
+        QTRY_COMPARE(screen.focusedCell(), Cell(0, Code));
     }
 
     void theHeaderStaysWhileALongInvoiceScrolls() {

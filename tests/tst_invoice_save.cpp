@@ -245,8 +245,8 @@ private Q_SLOTS:
         for (const int id : {1, 2, 3})
             addLine(article(id, QStringLiteral("10")), QStringLiteral("1"));
         ArticleLinePtr last = TableService(registry()).addNewLine();
-        last->articleCodeFocus.requestFocus();
-        QTRY_VERIFY(last->articleCodeFocus.hasFocus());
+        last->articleCodeFocus().requestFocus();
+        QTRY_VERIFY(last->articleCodeFocus().hasFocus());
         QWidget* focused = QApplication::focusWidget();
         const QWidget* home = &m_main->home();
         m_backOffice->answer("POST", createPath, 401, R"({"message": "Token : Expired token"})");

@@ -344,8 +344,8 @@ private Q_SLOTS:
         fillInvoice(1);
         resizeAndSettle(m_main->window.minimumSize());
         const ArticleLinePtr line = m_main->registry.get<TableController>().lines().at(1);
-        line->unitPriceFocus.requestFocus();
-        QTRY_VERIFY(line->unitPriceFocus.hasFocus());
+        line->unitPriceFocus().requestFocus();
+        QTRY_VERIFY(line->unitPriceFocus().hasFocus());
         for (const char key : {'1', ',', '5'})
             QTest::keyClick(m_main->window.windowHandle(), key);
         QTest::keyClick(m_main->window.windowHandle(), Qt::Key_Return);
@@ -371,8 +371,8 @@ private Q_SLOTS:
         });
         hints.setCursorFlashTime(0);
         const ArticleLinePtr line = m_main->registry.get<TableController>().lines().at(1);
-        line->quantityFocus.requestFocus();
-        QTRY_VERIFY(line->quantityFocus.hasFocus());
+        line->quantityFocus().requestFocus();
+        QTRY_VERIFY(line->quantityFocus().hasFocus());
         auto* input = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(input);
 

@@ -73,7 +73,7 @@ class OrdersOpeningTest : public OrdersBoardTestBase {
         QVERIFY(!lines()[2]->articleId.has_value());
         // 2 x 10.00 + 25.00 at 20 %.
         QCOMPARE(registry().get<TableController>().totalPriceTTC(), 54.0);
-        QTRY_VERIFY(lines()[2]->articleCodeFocus.hasFocus());
+        QTRY_VERIFY(lines()[2]->articleCodeFocus().hasFocus());
         QCOMPARE(registry().get<ClientController>().client()->id, 7);
         QVERIFY(!loading());
     }

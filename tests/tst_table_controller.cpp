@@ -336,7 +336,7 @@ private Q_SLOTS:
         std::vector<const ArticleLine*> toldLines;
         connect(&table->lineFocusRequests(), &LineFocusRequests::focusRequested, this,
                 [&toldLines](const ArticleLine& told) { toldLines.push_back(&told); });
-        for (FocusHandle* handle : {&asked->articleCodeFocus, &asked->quantityFocus, &asked->deleteLineFocus})
+        for (FocusHandle* handle : {&asked->articleCodeFocus(), &asked->quantityFocus(), &asked->deleteLineFocus()})
             handle->requestFocus();
         QCOMPARE(toldLines, told ? std::vector<const ArticleLine*>(3, asked.get()) : std::vector<const ArticleLine*>{});
     }

@@ -29,6 +29,11 @@ std::vector<FocusHandle*> FocusController::handlesOf(const Entry& entry) {
     return line ? line->nodes() : std::vector<FocusHandle*>();
 }
 
+bool FocusController::isEditable(const Entry& entry) {
+    const ArticleLinePtr line = entry.line.lock();
+    return !entry.passedOver && line && line->nodeCount() > 0;
+}
+
 void FocusController::clearLineFocus() {
     m_entries.clear();
     m_positionByLineId.clear();
@@ -54,7 +59,7 @@ int FocusController::positionOf(int lineId) const {
 
 int FocusController::editableFrom(int position, int step) const {
     for (int i = position; i >= 0 && i < int(m_entries.size()); i += step) {
-        if (!m_entries[i].passedOver && !handlesOf(m_entries[i]).empty())
+        if (isEditable(m_entries[i]))
             return i;
     }
     return -1;
@@ -84,18 +89,15 @@ void FocusController::nextFocus() {
 }
 
 bool FocusController::stepFrom(int position) {
-    const std::vector<FocusHandle*> handles = handlesOf(m_entries[position]);
-    for (std::size_t j = 0; j < handles.size(); ++j) {
-        if (!handles[j]->hasFocus())
-            continue;
-        if (j + 1 < handles.size()) {
-            handles[j + 1]->requestFocus();
-        } else {
-            focusFirstHandleAt(editableFrom(position + 1, +1));
-        }
-        return true;
-    }
-    return false;
+    const ArticleLinePtr line = m_entries[position].line.lock();
+    const int focused = line ? line->focusedNode() : -1;
+    if (focused < 0)
+        return false;
+    if (focused + 1 < line->nodeCount())
+        line->nodes()[std::size_t(focused) + 1]->requestFocus();
+    else
+        focusFirstHandleAt(editableFrom(position + 1, +1));
+    return true;
 }
 
 void FocusController::nextLine(const ArticleLine& line) {

@@ -80,8 +80,10 @@ private:
         bool passedOver; // a delete line: the focus never rests on it
     };
 
-    // The handles of the entry's line; none once the line is gone.
+    // The handles of the entry's line (made if need be); none once the line is gone.
     static std::vector<FocusHandle*> handlesOf(const Entry& entry);
+    // Whether the focus may rest on the entry's line, asked without making its handles.
+    static bool isEditable(const Entry& entry);
 
     // Position of the entry holding this lineId in m_entries; -1 when there is none.
     int positionOf(int lineId) const;

@@ -3,10 +3,27 @@
 #include "core/number_text.h"
 #include "services/rebate_service.h"
 
+#include <algorithm>
+
 ArticleLine::ArticleLine(int lineId, int rowIndex, std::optional<qint64> articleId, std::optional<Rebate> rebate)
-    : rowIndex(rowIndex), lineId(lineId), articleId(articleId), rebate(std::move(rebate)) {
-    for (FocusHandle* handle : {&articleCodeFocus, &articleNameFocus, &quantityFocus, &unitPriceFocus, &deleteLineFocus})
-        handle->setRequestListener(this);
+    : rowIndex(rowIndex), lineId(lineId), articleId(articleId), rebate(std::move(rebate)) {}
+
+ArticleLine::CellFocus& ArticleLine::cellFocus() {
+    if (!m_cellFocus) {
+        m_cellFocus = std::make_unique<CellFocus>();
+        for (FocusHandle* handle : m_cellFocus->all())
+            handle->setRequestListener(this);
+    }
+    return *m_cellFocus;
+}
+
+void ArticleLine::releaseIdleFocus() {
+    if (!m_cellFocus)
+        return;
+    const auto handles = m_cellFocus->all();
+    if (std::none_of(handles.begin(), handles.end(),
+                     [](const FocusHandle* handle) { return handle->hasFocus() || handle->isFocusPending(); }))
+        m_cellFocus.reset();
 }
 
 void ArticleLine::focusRequested() {
@@ -120,12 +137,30 @@ bool ArticleLine::isEmpty() const {
            unitPriceBuffer.text().isEmpty();
 }
 
-std::vector<FocusHandle*> ArticleLine::nodes() {
+std::vector<FocusHandle*> ArticleLine::nodesOf(CellFocus& focus) const {
     if (isDeleted())
         return {};
     if (isDeleteLine)
-        return {&deleteLineFocus};
-    return {&articleCodeFocus, &articleNameFocus, &quantityFocus, &unitPriceFocus};
+        return {&focus.deleteLine};
+    return {&focus.articleCode, &focus.articleName, &focus.quantity, &focus.unitPrice};
+}
+
+std::vector<FocusHandle*> ArticleLine::nodes() { return nodesOf(cellFocus()); }
+
+int ArticleLine::nodeCount() const {
+    if (isDeleted())
+        return 0;
+    return isDeleteLine ? 1 : 4;
+}
+
+int ArticleLine::focusedNode() const {
+    // Handles not made yet have no focus.
+    if (!m_cellFocus)
+        return -1;
+    const std::vector<FocusHandle*> handles = nodesOf(*m_cellFocus);
+    const auto focused =
+        std::find_if(handles.begin(), handles.end(), [](const FocusHandle* handle) { return handle->hasFocus(); });
+    return focused == handles.end() ? -1 : int(focused - handles.begin());
 }
 
 QString ArticleLine::toString() const {

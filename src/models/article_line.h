@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -61,11 +62,12 @@ using ArticleLinePtr = std::shared_ptr<ArticleLine>;
 // a line the cashier deleted) and a delete line (isDeleteLine: the frozen copy with the quantity
 // negated, cancelling the deleted line). The fields are public because the grid's cells read and
 // write them directly; amounts are texts or doubles exactly as the rounding rules need them.
-// Only the five focus handles are QObjects; every other field is a plain value.
+// Every field is a plain value; the five focus handles (QObjects) exist only while the line is
+// shown or one of its cells has or is asked to take the focus.
 //
 // The update operations throw AppError (format error) on a text that cannot be read; whatever
 // an earlier step of the same recomputation set keeps its new value, later values keep their old.
-// Holds its focus handles (QObjects), so a line is neither copied nor moved: copies are made
+// Its focus handles listen to it, so a line is neither copied nor moved: copies are made
 // explicitly with fromArticleLine.
 class ArticleLine : private FocusRequestListener {
 public:
@@ -106,8 +108,23 @@ public:
     bool isEmpty() const;
     bool isDeleted() const { return deletedByLineId.has_value(); }
     bool isOrdinary() const { return !isDeleted() && !isDeleteLine; }
-    // The focus handles this line puts in the grid's focus order.
+    // The focus handles of the line's cells. They are made when first asked for and dropped by
+    // releaseIdleFocus, so that a line out of view holds no QObject.
+    FocusHandle& articleCodeFocus() { return cellFocus().articleCode; }
+    FocusHandle& articleNameFocus() { return cellFocus().articleName; }
+    FocusHandle& quantityFocus() { return cellFocus().quantity; }
+    FocusHandle& unitPriceFocus() { return cellFocus().unitPrice; }
+    FocusHandle& deleteLineFocus() { return cellFocus().deleteLine; }
+    // The focus handles this line puts in the grid's focus order: the four editable cells of an
+    // ordinary line, the single handle of a delete line, none for a deleted line.
     std::vector<FocusHandle*> nodes();
+    // How many handles nodes() gives, without making them.
+    int nodeCount() const;
+    // Position in nodes() of the handle that has the focus; -1 when none has it.
+    int focusedNode() const;
+    // Drops the handles when none has the focus or a pending request: made again, they are as
+    // they were. The grid calls it when a row stops showing the line.
+    void releaseIdleFocus();
     // Where the focus requests of an ordinary line's cells are told (its table's).
     void setFocusRequests(LineFocusRequests* requests) { m_focusRequests = requests; }
     // "code - name - unit price - quantity", for console output.
@@ -126,16 +143,24 @@ public:
     LineValue<QString> totalPrice;        // two-decimal form, empty until computed
     LineValue<QString> unitPriceDiscount; // net unit price, empty until computed
     double totalPriceTTC = 0;
-    FocusHandle articleCodeFocus;
-    FocusHandle articleNameFocus;
-    FocusHandle quantityFocus;
-    FocusHandle unitPriceFocus;
-    FocusHandle deleteLineFocus;
     std::optional<Rebate> rebate;
     std::optional<int> deletedByLineId;
     bool isDeleteLine = false;
 
 private:
+    struct CellFocus {
+        FocusHandle articleCode;
+        FocusHandle articleName;
+        FocusHandle quantity;
+        FocusHandle unitPrice;
+        FocusHandle deleteLine;
+
+        std::array<FocusHandle*, 5> all() { return {&articleCode, &articleName, &quantity, &unitPrice, &deleteLine}; }
+    };
+
+    CellFocus& cellFocus();
+    // The handles of nodes(), taken from `focus`.
+    std::vector<FocusHandle*> nodesOf(CellFocus& focus) const;
     void focusRequested() override;
     // Takes over the values a copy carries: VAT, package, total quantity, the four cell texts
     // and the three amounts.
@@ -144,4 +169,5 @@ private:
     qint64 quantityTimesPackage() const;
 
     QPointer<LineFocusRequests> m_focusRequests;
+    std::unique_ptr<CellFocus> m_cellFocus;
 };

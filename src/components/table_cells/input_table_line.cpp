@@ -122,7 +122,7 @@ bool InputTableLine::handleKey(const QKeyEvent& event) {
         return true;
     }
     return line && m_editable && m_options.onKey
-           && m_options.onKey(line, line.get()->*m_options.focus, event) == KeyResult::Handled;
+           && m_options.onKey(line, (line.get()->*m_options.focus)(), event) == KeyResult::Handled;
 }
 
 // The input goes first: its filters and connections call back into the cell.
@@ -174,7 +174,7 @@ void InputTableLine::showLine(const ArticleLinePtr& line) {
         m_editable = line && line->isOrdinary();
         m_input->setEnabled(m_editable);
         m_input->setFocusPolicy(m_editable ? Qt::StrongFocus : Qt::NoFocus);
-        m_focusBinding->setHandle(m_editable ? &(line.get()->*m_options.focus) : nullptr);
+        m_focusBinding->setHandle(m_editable ? &(line.get()->*m_options.focus)() : nullptr);
         showText(line ? (line.get()->*m_options.text).text() : QString());
         showMessage(QString());
         return;

@@ -28,7 +28,7 @@ public:
         Qt::Alignment alignment = Qt::AlignLeft;
         // The line's text this cell shows and edits, and the handle its input carries.
         LineText ArticleLine::*text = nullptr;
-        FocusHandle ArticleLine::*focus = nullptr;
+        FocusHandle& (ArticleLine::*focus)() = nullptr;
         std::function<void(const ArticleLinePtr&)> onEnter;
         // The other keys pressed in the input of an editable line, with the line and the
         // cell's handle, before the input sees them: Handled keeps them from the input.

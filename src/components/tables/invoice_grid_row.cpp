@@ -42,12 +42,17 @@ void InvoiceGridRowWidget::setColumnWidths(const std::vector<int>& widths) {
 }
 
 void InvoiceGridRowWidget::showLine(const ArticleLinePtr& line) {
+    // A copy: `line` may be m_line itself (a row redrawing its line).
+    const ArticleLinePtr shown = m_line;
     m_line = line;
     const bool frozen = line && !line->isOrdinary();
     if (autoFillBackground() != frozen)
         setAutoFillBackground(frozen);
     for (LineCell* cell : m_cells)
         cell->showLine(line);
+    // A line the grid no longer shows keeps no focus handles, unless it has or awaits the focus.
+    if (shown && shown != line)
+        shown->releaseIdleFocus();
 }
 
 bool InvoiceGridRowWidget::holdsFocus() const {

@@ -49,7 +49,7 @@ void ArticleSearch::_onMatches(const std::vector<Article>& articles, const Artic
     setLoading(false);
     if (articles.empty()) {
         SnackBarService::showNotice(messageScreen(), noMatchText);
-        line->articleCodeFocus.requestFocus();
+        line->articleCodeFocus().requestFocus();
     } else if (articles.size() == 1) {
         _fetchAndFill(articles.front(), line);
         handleArticleChosen(*line);
@@ -104,7 +104,7 @@ void ArticleSearch::_openPicker(std::vector<Article> articles, const ArticleLine
     // The picker may outlast this search object; the line is shared with it.
     connect(picker, &QDialog::finished, picker, [line](int result) {
         if (result == QDialog::Rejected)
-            line->articleCodeFocus.requestFocus();
+            line->articleCodeFocus().requestFocus();
         else
             handleArticleChosen(*line);
     });
@@ -113,7 +113,7 @@ void ArticleSearch::_openPicker(std::vector<Article> articles, const ArticleLine
 
 void ArticleSearch::handleArticleChosen(ArticleLine& line) {
     if (!line.articleCodeBuffer.text().isEmpty() || !line.articleNameBuffer.text().isEmpty())
-        line.quantityFocus.requestFocus();
+        line.quantityFocus().requestFocus();
     else
-        line.articleCodeFocus.requestFocus();
+        line.articleCodeFocus().requestFocus();
 }

@@ -184,7 +184,7 @@ void TableService::onArticleCodeEnter(const ArticleLinePtr& line) {
     if (!line->articleCodeBuffer.text().isEmpty())
         _showArticleDialog(line->articleCodeBuffer.text(), line);
     else
-        line->articleNameFocus.requestFocus();
+        line->articleNameFocus().requestFocus();
 }
 
 void TableService::onArticleNameEnter(const ArticleLinePtr& line) {
@@ -193,7 +193,7 @@ void TableService::onArticleNameEnter(const ArticleLinePtr& line) {
         return;
     }
     _showArticleNeededDialog();
-    line->articleCodeFocus.requestFocus();
+    line->articleCodeFocus().requestFocus();
 }
 
 void TableService::onQuantityEnter(const ArticleLinePtr& line) {
@@ -210,7 +210,7 @@ void TableService::onQuantityEnter(const ArticleLinePtr& line) {
 void TableService::onUnitPriceEnter(const ArticleLinePtr& line) {
     const QString& price = line->unitPriceBuffer.text();
     if (price.isEmpty() || !NumberText::tryParseNumber(price)) {
-        line->unitPriceFocus.requestFocus();
+        line->unitPriceFocus().requestFocus();
         return;
     }
     TableController& table = m_registry.get<TableController>();
@@ -218,7 +218,7 @@ void TableService::onUnitPriceEnter(const ArticleLinePtr& line) {
         table.updateLineTotalHT(*line);
     } catch (const AppError&) {
         // The quantity cell shows why; the cashier stays on the price.
-        line->unitPriceFocus.requestFocus();
+        line->unitPriceFocus().requestFocus();
         return;
     }
     const bool lastRow = line->rowIndex == table.lineCount() - 1;
@@ -227,7 +227,7 @@ void TableService::onUnitPriceEnter(const ArticleLinePtr& line) {
         m_registry.get<FocusController>().nextFocus();
         return;
     }
-    line->unitPriceFocus.requestFocus();
+    line->unitPriceFocus().requestFocus();
 }
 
 void TableService::showDeleteDialog(const ArticleLinePtr& line, FocusHandle* returnFocusTo) {
