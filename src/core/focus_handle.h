@@ -8,8 +8,9 @@ class QKeyEvent;
 
 enum class KeyResult { Ignored, Handled };
 
-// Hears the focus requests of the handles it is set on, without a signal connection each: the
-// invoice's lines hold thousands of handles, and a connection costs more than a line's values.
+// Hears the focus requests of the handles it is set on, without a signal connection each: every
+// line of the invoice makes handles as it is shown, and a connection costs more than a line's
+// values.
 class FocusRequestListener {
 public:
     virtual void focusRequested() = 0;
