@@ -67,8 +67,7 @@ double medianCpuOf(BackOfficeFixture& backOffice, const QString& path, const QSt
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchReport::offscreenUnlessChosen();
     // The back-office writes its invoice documents with Qt's PDF writer, which needs Gui.
     QGuiApplication application(argc, argv);
     BackOfficeFixture backOffice;

@@ -184,8 +184,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchReport::offscreenUnlessChosen();
     Program::setLocale();
     QApplication application(argc, argv);
     Theme::apply(application);

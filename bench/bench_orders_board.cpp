@@ -57,8 +57,7 @@ std::vector<Client> boardAnswer() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchReport::offscreenUnlessChosen();
     QApplication application(argc, argv);
     Theme::apply(application);
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// Shared by the benchmarks: CPU clocks, medians, the resident size, and the report lines
-// printed beside their budgets.
+// Shared by the benchmarks: CPU clocks, medians, the resident size, the report lines printed
+// beside their budgets, and the default platform.
 
 #include <QFile>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cstdio>
@@ -67,6 +68,13 @@ inline bool under(const char* what, double measured, double budget, const char* 
 }
 
 // A growth or a ratio beside its ceiling.
+// The benchmarks paint offscreen unless a platform is chosen (scripts/bench chooses the offscreen
+// platform with the cash desk's screen size). Call before the application is made.
+inline void offscreenUnlessChosen() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 inline bool atMost(const char* what, double ratio, double ceiling) {
     const bool ok = ratio <= ceiling;
     std::printf("%-58s %10.2f x   budget <= %7.2f x   %s\n", what, ratio, ceiling, ok ? "OK" : "OVER BUDGET");

@@ -51,8 +51,7 @@ QByteArray unpaidAnswer() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchReport::offscreenUnlessChosen();
     QApplication application(argc, argv);
     Theme::apply(application);
 
