@@ -1,5 +1,5 @@
 // The invoice entry measured the way the program runs: the real main window (MainApp, logged
-// in, register open) with the program's style sheet, the grid and the price panel connected,
+// in, register open) with the program's style, the grid and the price panel connected,
 // keys sent one at a time to the window with the events processed (and the window repainted)
 // after each. Every figure is CPU time of the UI thread, the median of several repeats, at
 // invoices of 10, 1,000 and 10,000 lines, and the median of three rounds of each. The

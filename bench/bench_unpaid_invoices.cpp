@@ -1,5 +1,5 @@
 // The detailed payment screen of a client who owes 2,000 invoices, in the program's main window
-// (logged in, register open, the program's style sheet, the screen's controllers and focus
+// (logged in, register open, the program's style, the screen's controllers and focus
 // connected), the back-office a scripted fake answering from a thread of its own. Measures
 // opening the screen (the answers read into records, the invoices listed, the amount given
 // focused, the window repainted) and scrolling the invoices by a page (with the repaint). CPU

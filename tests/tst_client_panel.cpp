@@ -530,6 +530,17 @@ private Q_SLOTS:
         QCOMPARE(screen.card().lastPaymentDate()->text(), QStringLiteral("10/05/2025"));
     }
 
+    // A value can be selected with the mouse once the pointer has come over it.
+    void aValueBecomesSelectableUnderThePointer() {
+        InvoiceScreen& screen = *m_screen;
+        screen.dialogs._handleClientChosen(clientFrom(clientJson(1, "C1", "Alpha", {{"email", "contact@alpha.fr"}})));
+        QLabel& email = *screen.invoice->clientSide()->descriptionCard()->value(ClientDescriptionCard::Email);
+        QVERIFY(!(email.textInteractionFlags() & Qt::TextSelectableByMouse));
+        QTest::mouseMove(&email);
+        QTRY_VERIFY(email.textInteractionFlags() & Qt::TextSelectableByMouse);
+        QCOMPARE(email.text(), QStringLiteral("contact@alpha.fr"));
+    }
+
     void longValuesAreCutInsideTheSideColumn() {
         InvoiceScreen& screen = *m_screen;
         screen.window.resize(1920, 1000);

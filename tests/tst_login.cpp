@@ -11,6 +11,7 @@
 #include "support/key_helpers.h"
 #include "support/test_env.h"
 #include "ui_kit/snack_bar.h"
+#include "ui_kit/theme.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -54,6 +55,12 @@ QString compactBody(const RecordedRequest& request) {
 class LoginTest : public BackOfficeTest {
     Q_OBJECT
 private Q_SLOTS:
+    // The login screen under the program's own style, which masks passwords.
+    void initTestCase() {
+        BackOfficeTest::initTestCase();
+        Theme::apply(*qApp);
+    }
+
     void init() {
         BackOfficeTest::init();
         TestEnv::isolateKeyValueStore();

@@ -17,6 +17,7 @@
 #include "support/test_pdf.h"
 #include "ui_kit/modal_dialog.h"
 #include "ui_kit/snack_bar.h"
+#include "ui_kit/theme.h"
 
 #include <QApplication>
 #include <QGraphicsEffect>
@@ -138,7 +139,13 @@ private Q_SLOTS:
         QCOMPARE(card().shape(), shape);
         QVERIFY(card().isVisible());
         QCOMPARE(card().pastDue(), red);
-        QCOMPARE(card().styleSheet().contains(QLatin1String("#FFCDD2")), red);
+        // The card is drawn red when an invoice is past due, grey otherwise (read inside its
+        // rounded outline, above its content; the empty card is faded, below).
+        if (shape != UnpaidInvoiceCard::Shape::Empty) {
+            const QImage drawn = card().grab().toImage();
+            QCOMPARE(drawn.pixelColor(drawn.width() / 2, 3),
+                     red ? UnpaidInvoiceCard::pastDueBackground : QColor(0xEE, 0xEE, 0xEE));
+        }
         // The empty card alone is faded.
         QCOMPARE(card().graphicsEffect()->isEnabled(), shape == UnpaidInvoiceCard::Shape::Empty);
         QStringList shown;
@@ -154,7 +161,7 @@ private Q_SLOTS:
             QVERIFY(!shown.contains(UnpaidInvoiceCard::noInvoiceText));
             QCOMPARE(shown.contains("1 factures non réglées"), red);
             auto* detail = card().findChild<QPushButton*>(QStringLiteral("detailButton"));
-            QCOMPARE(detail->styleSheet().contains(QLatin1String("#D32F2F")), red);
+            QCOMPARE(Theme::buttonColor(detail), red ? Theme::error() : Theme::success());
         }
     }
 

@@ -23,10 +23,11 @@ QLabel* largeText(const QString& text, QWidget* parent) {
     return label;
 }
 
-QPushButton* largeButton(const QString& text, const QString& objectName, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
+QPushButton* largeButton(const QString& text, const QColor& color, const QString& objectName, QWidget* parent) {
+    QPushButton* button = Theme::coloredButton(text, color, parent);
     button->setObjectName(objectName);
-    button->setProperty("largeButton", true);
+    Theme::setLook(*button, Theme::Look::LargeButton);
+    Theme::setText(*button, Theme::titlePixelSize);
     return button;
 }
 
@@ -43,8 +44,8 @@ CashRegisterOpeningPage::CashRegisterOpeningPage(ControllerRegistry& registry, Q
     cashFloat->setObjectName(QStringLiteral("previousCashFloat"));
 
     // "Annuler" has no action: there is nothing to cancel before the register is open.
-    m_cancelButton = largeButton(QStringLiteral("Annuler"), QStringLiteral("cancelOpeningButton"), this);
-    m_openButton = largeButton(QStringLiteral("Ouvrir la caisse"), QStringLiteral("openCashRegisterButton"), this);
+    m_cancelButton = largeButton(QStringLiteral("Annuler"), QColor(0xE5, 0x73, 0x73), QStringLiteral("cancelOpeningButton"), this);
+    m_openButton = largeButton(QStringLiteral("Ouvrir la caisse"), Theme::success(), QStringLiteral("openCashRegisterButton"), this);
     // Outside a dialog a push button ignores Enter; the cashier opens the register from the keyboard.
     m_openButton->setAutoDefault(true);
     connect(m_openButton, &QPushButton::clicked, this, &CashRegisterOpeningPage::_openCashRegister);

@@ -97,8 +97,7 @@ DetailledPaymentPage::DetailledPaymentPage(ControllerRegistry& registry, std::op
 }
 
 QWidget* DetailledPaymentPage::_headerCard() {
-    auto* card = new QFrame(this);
-    card->setObjectName(QStringLiteral("card"));
+    QFrame* card = Theme::card(this);
     m_client = text(card);
     auto* date = text(card);
     date->setText(QStringLiteral("Date : ") + DateService::getFormattedDate(QDate::currentDate()));

@@ -4,6 +4,7 @@
 #include "core/controller_registry.h"
 #include "gui/services/snackbar_service.h"
 #include "ui_kit/bindings.h"
+#include "ui_kit/theme.h"
 #include "update/login_update_chip.h"
 
 #include <QFrame>
@@ -22,7 +23,6 @@ namespace {
 constexpr double cardShare = 0.4;
 constexpr double inputWidthShare = 0.2;
 constexpr int progressBarHeight = 10;
-constexpr char16_t passwordMask = u'\u2022';
 
 bool isKeyDown(const QKeyEvent& event) { return event.type() == QEvent::KeyPress && !event.isAutoRepeat(); }
 
@@ -62,10 +62,9 @@ LoginPage::LoginPage(ControllerRegistry& registry, QWidget* parent)
 }
 
 void LoginPage::buildCard() {
-    m_card = new QFrame(this);
-    // The card's border is painted by the style sheet: a blurred shadow would be drawn again on
-    // every repaint of the window and costs a tenth of the start-up.
-    m_card->setObjectName(QStringLiteral("card"));
+    // The card's border is painted by the program's style: a blurred shadow would be drawn again
+    // on every repaint of the window and costs a tenth of the start-up.
+    m_card = Theme::card(this);
 
     auto* version = new QLabel(QStringLiteral("Korvell v " KORVELL_VERSION), m_card);
     version->setAlignment(Qt::AlignCenter);
@@ -80,8 +79,6 @@ void LoginPage::buildCard() {
     m_password->setObjectName(QStringLiteral("passwordInput"));
     m_password->setPlaceholderText(QStringLiteral("Mot de passe"));
     m_password->setEchoMode(QLineEdit::Password);
-    // The platform's own mask differs between styles; the cash desk always shows "•".
-    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: %1;").arg(int(passwordMask)));
     bindText(m_controller.passwordBuffer, *m_password);
     bindFocus(m_controller.passwordFocus, *m_password);
 

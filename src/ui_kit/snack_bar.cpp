@@ -25,6 +25,8 @@ SnackBar::SnackBar(QWidget* host) : QLabel(host) {
     setWordWrap(true);
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setContentsMargins(24, 14, 24, 14);
+    Theme::setTextColor(*this, Theme::onPrimary());
     // Messages come and go on their own; the bar must never take the cashier's focus.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -65,8 +67,7 @@ void SnackBar::showNext() {
         return;
     m_current = m_queue.front();
     m_queue.pop_front();
-    setStyleSheet(QStringLiteral("QLabel#snackBar { background: %1; color: white; padding: 14px 24px; }")
-                      .arg(backgroundOf(m_current->kind).name()));
+    Theme::setBackground(*this, backgroundOf(m_current->kind));
     setText(m_current->text);
     placeOverHost();
     show();

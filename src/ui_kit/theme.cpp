@@ -1,7 +1,10 @@
 #include "ui_kit/theme.h"
 
+#include "ui_kit/cash_desk_style.h"
+
 #include <QApplication>
 #include <QFont>
+#include <QFrame>
 #include <QPalette>
 #include <QPushButton>
 #include <QWidget>
@@ -15,7 +18,14 @@ QColor error() { return QColor(0xD3, 0x2F, 0x2F); }
 QColor notFound() { return QColor(0xEF, 0x6C, 0x00); }
 QColor success() { return QColor(0x2E, 0x7D, 0x32); }
 
+QColor gridLine() { return QColor(0xBD, 0xBD, 0xBD); }
+
 namespace {
+
+// Where the looks asked of the style are kept on a widget.
+constexpr char lookProperty[] = "cashDeskLook";
+constexpr char tableLinesProperty[] = "tableLines";
+constexpr char buttonColorProperty[] = "buttonColor";
 
 QPalette palette() {
     QPalette palette;
@@ -30,151 +40,6 @@ QPalette palette() {
     return palette;
 }
 
-QString styleSheet() {
-    return QStringLiteral(R"(
-QFrame#card {
-    background: white;
-    border: 1px solid #e0e0e0;
-    border-bottom: 3px solid #c8c8c8;
-    border-radius: 12px;
-}
-QPushButton {
-    background: %1;
-    color: %2;
-    border: 2px solid %1;
-    border-radius: 6px;
-    padding: 8px 24px;
-}
-QPushButton:focus {
-    border-color: %3;
-}
-QPushButton:pressed {
-    background: %3;
-    border-color: %3;
-}
-QLineEdit {
-    background: white;
-    border: 1px solid #9e9e9e;
-    border-radius: 4px;
-    padding: 6px 8px;
-}
-QLineEdit:focus {
-    border: 2px solid %1;
-}
-QLineEdit#gridInput {
-    padding: 4px 3px;
-    /* Square and filled: the grid's inputs are opaque, drawn without what lies beneath them. */
-    border-radius: 0;
-    background: white;
-}
-QProgressBar {
-    background: #ffe0b2;
-    border: none;
-}
-QProgressBar::chunk {
-    background: %3;
-}
-QFrame#myMenuBar {
-    background: %1;
-}
-QFrame#myMenuBar QToolButton {
-    background: transparent;
-    color: %2;
-    border: none;
-    border-radius: 4px;
-    padding: 6px 14px;
-}
-QFrame#myMenuBar QToolButton:hover {
-    background: %3;
-}
-QFrame#myMenuBar QToolButton[selected="true"] {
-    background: white;
-    color: %1;
-}
-QFrame#myMenuBar QToolButton::menu-indicator {
-    image: none;
-    width: 0;
-}
-QMenu {
-    background: white;
-    border: 1px solid #e0e0e0;
-}
-QMenu::item {
-    padding: 6px 24px;
-}
-QMenu::item:selected {
-    background: %3;
-    color: white;
-}
-QPushButton[textButton="true"] {
-    background: transparent;
-    color: %1;
-    border: 2px solid transparent;
-    padding: 6px 12px;
-}
-QPushButton[textButton="true"]:focus {
-    border-color: %3;
-}
-QPushButton[largeButton="true"] {
-    color: white;
-    font-size: 20px;
-    padding: 20px;
-}
-QPushButton#cancelOpeningButton {
-    background: #e57373;
-    border-color: #e57373;
-}
-QPushButton#openCashRegisterButton {
-    background: %4;
-    border-color: %4;
-}
-QPushButton#openCashRegisterButton:focus, QPushButton#cancelOpeningButton:focus {
-    border-color: %3;
-}
-QPushButton:disabled {
-    background: #bdbdbd;
-    border-color: #bdbdbd;
-}
-QFrame#endOfDayContent {
-    background: #fff3e0;
-    border: none;
-}
-QScrollBar:vertical, QScrollBar:horizontal {
-    background: transparent;
-    border: none;
-    margin: 0;
-}
-QScrollBar:vertical { width: 10px; }
-QScrollBar:horizontal { height: 10px; }
-QScrollBar::handle {
-    background: rgba(0, 0, 0, 90);
-    border-radius: 4px;
-    min-height: 24px;
-    min-width: 24px;
-}
-QScrollBar::add-line, QScrollBar::sub-line {
-    width: 0;
-    height: 0;
-}
-QScrollBar::add-page, QScrollBar::sub-page {
-    background: transparent;
-}
-*[errorText="true"] {
-    color: %5;
-}
-*[tableCell="true"] {
-    border: none;
-    border-right: 1px solid #bdbdbd;
-    border-bottom: 1px solid #bdbdbd;
-    padding: 0 5px;
-}
-*[divider="true"] {
-    color: #bdbdbd;
-}
-)")
-        .arg(primary().name(), onPrimary().name(), accent().name(), success().name(), error().name());
-}
-
 } // namespace
 
 void setText(QWidget& widget, int pixelSize, bool bold) {
@@ -184,24 +49,60 @@ void setText(QWidget& widget, int pixelSize, bool bold) {
     widget.setFont(font);
 }
 
-void markAsError(QWidget& widget) { widget.setProperty("errorText", true); }
-void markAsTableCell(QWidget& widget) { widget.setProperty("tableCell", true); }
-void markAsDivider(QWidget& widget) { widget.setProperty("divider", true); }
+void setLook(QWidget& widget, Look look) { widget.setProperty(lookProperty, int(look)); }
+
+Look lookOf(const QWidget* widget) { return widget ? Look(widget->property(lookProperty).toInt()) : Look::Plain; }
+
+void setTextColor(QWidget& widget, const QColor& color) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget.setPalette(palette);
+}
+
+void setBackground(QWidget& widget, const QColor& color) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, color);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+void markAsError(QWidget& widget) { setTextColor(widget, error()); }
+
+void markAsTableCell(QFrame& cell, const QColor& lines) {
+    setLook(cell, Look::TableCell);
+    cell.setProperty(tableLinesProperty, lines);
+}
+
+QColor tableLineColor(const QWidget& cell) { return cell.property(tableLinesProperty).value<QColor>(); }
+
+void markAsDivider(QWidget& widget) { setTextColor(widget, gridLine()); }
+
+QFrame* card(QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("card"));
+    setLook(*frame, Look::Card);
+    return frame;
+}
+
+void setButtonColor(QPushButton& button, const QColor& color) { button.setProperty(buttonColorProperty, color); }
+
+QColor buttonColor(const QWidget* button) {
+    const QVariant color = button ? button->property(buttonColorProperty) : QVariant();
+    return color.isValid() ? color.value<QColor>() : primary();
+}
 
 QPushButton* coloredButton(const QString& text, const QColor& background, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-color: %1; }"
-                                         "QPushButton:focus { border-color: %2; }")
-                              .arg(background.name(), accent().name()));
+    setButtonColor(*button, background);
     return button;
 }
 
 void apply(QApplication& application) {
+    application.setStyle(new CashDeskStyle);
     application.setPalette(palette());
     QFont font = application.font();
     font.setPixelSize(bodyTextPixelSize);
     application.setFont(font);
-    application.setStyleSheet(styleSheet());
 }
 
 } // namespace Theme

@@ -25,10 +25,7 @@ UpdateChip::UpdateChip(const QString& currentVersion, UpdateSources sources, QWi
     m_button->setObjectName(QStringLiteral("updateChipButton"));
     m_button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setStyleSheet(QStringLiteral("QToolButton { background: white; border: 1px solid #d0d0d0;"
-                                           " border-radius: 14px; padding: 4px 12px; }"
-                                           "QToolButton:hover, QToolButton:focus { border-color: %1; }")
-                                .arg(Theme::primary().name()));
+    Theme::setLook(*m_button, Theme::Look::Chip);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_button);

@@ -6,6 +6,7 @@
 #include "gui/services/board_card_opener.h"
 #include "gui/services/snackbar_service.h"
 #include "ui_kit/bindings.h"
+#include "ui_kit/theme.h"
 #include "wrappers/order_by_client.h"
 
 #include <QFrame>
@@ -25,7 +26,7 @@ constexpr double gridShareOfWindowHeight = 0.8;
 QLabel* legendSquare(const QColor& color, QWidget* parent) {
     auto* square = new QLabel(parent);
     square->setFixedSize(legendSquareSize, legendSquareSize);
-    square->setStyleSheet(QStringLiteral("background: %1;").arg(color.name()));
+    Theme::setBackground(*square, color);
     return square;
 }
 

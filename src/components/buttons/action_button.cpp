@@ -5,27 +5,22 @@
 
 namespace {
 
-// Elevation: a soft shadow a few pixels under the button, painted in the margin the style sheet
-// leaves around the button's body. A blur effect would render the button off screen and blur
-// it again at every repaint, and keep its images for the life of the window.
+// Elevation: a soft shadow a few pixels under the button, painted in a margin left around the
+// button's body. A blur effect would render the button off screen and blur it again at every
+// repaint, and keep its images for the life of the window.
 constexpr int shadowDepth = 4;
 constexpr int shadowSide = 2;
 constexpr qreal cornerRadius = 4;
 // Layers from the widest and faintest to the closest; they add up under the button.
 constexpr int shadowLayers[] = {14, 22, 34};
+// Between the body's edge and the label.
+constexpr QSize padding(14, 8);
 
 } // namespace
 
 ActionButton::ActionButton(const QString& label, std::function<void()> action, const QColor& color, int key,
                            QWidget* parent)
-    : QPushButton(label, parent), m_key(key) {
-    setStyleSheet(QStringLiteral("ActionButton { background: %1; color: white; border: none; border-radius: %3px;"
-                                 " padding: 8px 14px; margin: 0px %4px %5px %4px; }"
-                                 "ActionButton:pressed { background: %2; }")
-                      .arg(color.name(), color.darker(120).name())
-                      .arg(cornerRadius)
-                      .arg(shadowSide)
-                      .arg(shadowDepth));
+    : QPushButton(label, parent), m_color(color), m_key(key) {
     // A click leaves the focus where the cashier was typing; Tab still reaches the button.
     setFocusPolicy(Qt::TabFocus);
     connect(this, &QPushButton::clicked, this, [action = std::move(action)] {
@@ -42,21 +37,27 @@ void ActionButton::keyPressEvent(QKeyEvent* event) {
     QPushButton::keyPressEvent(event);
 }
 
-void ActionButton::paintEvent(QPaintEvent* event) {
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        const QRectF body = QRectF(rect()).adjusted(shadowSide, 0, -shadowSide, -shadowDepth);
-        const int layerCount = int(std::size(shadowLayers));
-        for (int layer = 0; layer < layerCount; ++layer) {
-            // The widest layer reaches the widget's edges; each next one is a pixel closer.
-            const qreal spread = shadowSide * qreal(layerCount - layer) / layerCount;
-            const qreal drop = shadowDepth * qreal(layerCount - layer) / layerCount;
-            painter.setBrush(QColor(0, 0, 0, shadowLayers[layer]));
-            painter.drawRoundedRect(body.adjusted(-spread, drop, spread, drop), cornerRadius + spread,
-                                    cornerRadius + spread);
-        }
+QSize ActionButton::sizeHint() const {
+    return fontMetrics().size(Qt::TextShowMnemonic, text()) + 2 * padding + QSize(2 * shadowSide, shadowDepth);
+}
+
+QSize ActionButton::minimumSizeHint() const { return sizeHint(); }
+
+void ActionButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF body = QRectF(rect()).adjusted(shadowSide, 0, -shadowSide, -shadowDepth);
+    const int layerCount = int(std::size(shadowLayers));
+    for (int layer = 0; layer < layerCount; ++layer) {
+        // The widest layer reaches the widget's edges; each next one is a pixel closer.
+        const qreal spread = shadowSide * qreal(layerCount - layer) / layerCount;
+        const qreal drop = shadowDepth * qreal(layerCount - layer) / layerCount;
+        painter.setBrush(QColor(0, 0, 0, shadowLayers[layer]));
+        painter.drawRoundedRect(body.adjusted(-spread, drop, spread, drop), cornerRadius + spread, cornerRadius + spread);
     }
-    QPushButton::paintEvent(event);
+    painter.setBrush(isDown() ? m_color.darker(120) : m_color);
+    painter.drawRoundedRect(body, cornerRadius, cornerRadius);
+    painter.setPen(Qt::white);
+    painter.drawText(body, Qt::AlignCenter | Qt::TextShowMnemonic, text());
 }

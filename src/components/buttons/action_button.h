@@ -14,11 +14,15 @@ public:
     ActionButton(const QString& label, std::function<void()> action, const QColor& color, int key = Qt::Key_F4,
                  QWidget* parent = nullptr);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    // The shadow, under the button's body.
+    // The body in its colour (darker while pressed), its white label and the shadow under it.
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QColor m_color;
     int m_key;
 };

@@ -16,6 +16,21 @@ namespace {
 constexpr int valueMinimumWidth = 80;
 constexpr int rowSpacing = 2;
 
+// A value the cashier can select with the mouse, to copy an e-mail address or a SIRET. Qt keeps
+// a text document for every selectable label, and the code that reads and draws it; the value
+// becomes selectable when the pointer first comes over it, not for every value of every card.
+class SelectableValue : public ElidedLabel {
+public:
+    using ElidedLabel::ElidedLabel;
+
+protected:
+    void enterEvent(QEnterEvent* event) override {
+        if (!(textInteractionFlags() & Qt::TextSelectableByMouse))
+            setTextInteractionFlags(Qt::TextSelectableByMouse);
+        ElidedLabel::enterEvent(event);
+    }
+};
+
 } // namespace
 
 ClientDescriptionCard::ClientDescriptionCard(ControllerRegistry& registry, QWidget* parent)
@@ -36,9 +51,8 @@ ClientDescriptionCard::ClientDescriptionCard(ControllerRegistry& registry, QWidg
     for (int row = 0; row < RowCount; ++row) {
         // Long values (an address, an e-mail address, a SIRET) are cut rather than widening or
         // lengthening the side column, whose price panel must stay in sight.
-        m_values[row] = new ElidedLabel(this);
+        m_values[row] = new SelectableValue(this);
         m_values[row]->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        m_values[row]->setTextInteractionFlags(Qt::TextSelectableByMouse);
         m_values[row]->setMinimumWidth(valueMinimumWidth);
         layout->addRow(new QLabel(labels[row], this), m_values[row]);
     }

@@ -14,6 +14,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -22,10 +23,7 @@
 
 namespace {
 
-const QString pastDueLook = QStringLiteral("#unpaidInvoiceCard { background: #FFCDD2; border: 1px solid #D32F2F; border-radius: 8px; }");
-const QString waitingLook = QStringLiteral("#unpaidInvoiceCard { background: #EEEEEE; border: none; border-radius: 8px; }");
-const QString detailRed = QStringLiteral("#detailButton { background: #D32F2F; border-color: #D32F2F; }");
-const QString detailGreen = QStringLiteral("#detailButton { background: #2E7D32; border-color: #2E7D32; }");
+const QColor waitingBackground(0xEE, 0xEE, 0xEE);
 
 } // namespace
 
@@ -37,7 +35,6 @@ UnpaidInvoiceCard::UnpaidInvoiceCard(ControllerRegistry& registry, QWidget* pare
     m_fade->setOpacity(0.5);
     m_fade->setEnabled(false);
     setGraphicsEffect(m_fade);
-    _setLook(false, false);
     connect(&registry.get<ClientController>(), &Observable::changed, this, &UnpaidInvoiceCard::_query);
     _query();
 }
@@ -126,7 +123,7 @@ QWidget* UnpaidInvoiceCard::_several() {
     auto* detail = new QPushButton(detailText, content);
     detail->setObjectName(QStringLiteral("detailButton"));
     detail->setAutoDefault(false);
-    detail->setStyleSheet(m_pastDue ? detailRed : detailGreen);
+    Theme::setButtonColor(*detail, m_pastDue ? Theme::error() : Theme::success());
     connect(detail, &QPushButton::clicked, this, [this] {
         m_registry.get<InvoiceDialogsService>().showUnpaidInvoicesDialog(this, m_invoices);
     });
@@ -144,7 +141,8 @@ void UnpaidInvoiceCard::_showContent(Shape shape, QWidget* content) {
     m_content = content;
     if (shape != Shape::Single && shape != Shape::Several)
         m_pastDue = false;
-    _setLook(m_pastDue, shape == Shape::Empty);
+    m_fade->setEnabled(shape == Shape::Empty);
+    update();
     if (content) {
         content->setParent(this);
         m_layout->addWidget(content);
@@ -153,7 +151,15 @@ void UnpaidInvoiceCard::_showContent(Shape shape, QWidget* content) {
     setVisible(shape != Shape::Hidden);
 }
 
-void UnpaidInvoiceCard::_setLook(bool pastDue, bool faded) {
-    setStyleSheet(pastDue ? pastDueLook : waitingLook);
-    m_fade->setEnabled(faded);
+void UnpaidInvoiceCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_pastDue) {
+        painter.setPen(QPen(Theme::error(), 1));
+        painter.setBrush(pastDueBackground);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(waitingBackground);
+    }
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }

@@ -2,6 +2,7 @@
 
 #include "models/invoice.h"
 
+#include <QColor>
 #include <QFrame>
 
 #include <vector>
@@ -36,13 +37,18 @@ public:
     // What the card shows now (null while hidden).
     QWidget* content() const { return m_content; }
 
+    // Light red with a red outline when an invoice is past due, grey otherwise.
+    static inline const QColor pastDueBackground = QColor(0xFF, 0xCD, 0xD2);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void _query();
     void _showInvoices(std::vector<Invoice> invoices);
     void _showContent(Shape shape, QWidget* content);
     QWidget* _single(const Invoice& invoice);
     QWidget* _several();
-    void _setLook(bool pastDue, bool faded);
 
     ControllerRegistry& m_registry;
     UnpaidInvoicesQuery* m_query;

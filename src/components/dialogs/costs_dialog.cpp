@@ -7,6 +7,7 @@
 #include "gui/services/snackbar_service.h"
 #include "ui_kit/modal_dialog.h"
 #include "ui_kit/snack_bar.h"
+#include "ui_kit/theme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -38,8 +39,7 @@ QWidget* makeHeaders(int contentWidth, QWidget* parent) {
         auto* title = new QLabel(QString::fromUtf8(titles[static_cast<std::size_t>(index)]), headers);
         title->setAlignment(Qt::AlignCenter);
         title->setFixedWidth(costColumnWidth(static_cast<CostColumn>(index), contentWidth));
-        title->setStyleSheet(QStringLiteral("QLabel { border-right: 1px solid black; "
-                                            "border-bottom: 1px solid black; }"));
+        Theme::markAsTableCell(*title, Qt::black);
         layout->addWidget(title);
     }
     layout->addStretch(1);
@@ -83,7 +83,8 @@ CostsDialog::CostsDialog(QWidget* parent, ControllerRegistry& registry, CostsCat
     m_content->addWidget(progressPage);
 
     m_unsavedNotice->setObjectName(QStringLiteral("unsavedCostsNotice"));
-    m_unsavedNotice->setStyleSheet(QStringLiteral("color: #e65100; font-weight: bold;"));
+    Theme::setTextColor(*m_unsavedNotice, QColor(0xE6, 0x51, 0x00));
+    Theme::setText(*m_unsavedNotice, Theme::bodyTextPixelSize, true);
     m_unsavedNotice->hide();
 
     // Enter belongs to the inputs, never to a button.

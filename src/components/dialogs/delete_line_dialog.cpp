@@ -43,7 +43,8 @@ DeleteLineDialog::DeleteLineDialog(const ArticleLine& line, QWidget* parent)
     totalRow->addWidget(new QLabel(QStringLiteral("Total : "), this));
     auto* total = new QLabel(line.totalPrice.value(), this);
     total->setTextFormat(Qt::PlainText);
-    total->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(Theme::error().name()));
+    Theme::markAsError(*total);
+    Theme::setText(*total, Theme::bodyTextPixelSize, true);
     total->setObjectName(QStringLiteral("deleteLineTotal"));
     totalRow->addWidget(total);
     totalRow->addStretch(1);

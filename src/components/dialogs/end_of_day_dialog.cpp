@@ -1,6 +1,7 @@
 #include "components/dialogs/end_of_day_dialog.h"
 
 #include "ui_kit/modal_dialog.h"
+#include "ui_kit/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -16,7 +17,7 @@ constexpr double contentShare = 0.7;
 
 QPushButton* textButton(const QString& text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
-    button->setProperty("textButton", true);
+    Theme::setLook(*button, Theme::Look::TextButton);
     // Enter in a dialog must not press a button the cashier did not choose.
     button->setAutoDefault(false);
     return button;
@@ -53,6 +54,7 @@ EndOfDayDialog::EndOfDayDialog(EndOfDayDocument document, QWidget* screen)
 
     auto* content = new QFrame(this);
     content->setObjectName(QStringLiteral("endOfDayContent"));
+    Theme::setBackground(*content, QColor(0xFF, 0xF3, 0xE0));
     content->setFixedSize(ModalDialog::shareOfWindow(screen, contentShare, contentShare));
 
     m_cancelButton = textButton(QStringLiteral("Annuler"), this);

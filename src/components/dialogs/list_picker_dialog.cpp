@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -19,6 +20,16 @@ bool isListHandlerKey(int key) {
            key == Qt::Key_Escape;
 }
 
+// Rows with room above and below their text.
+class RoomyRows : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        constexpr int padding = 6;
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 2 * padding);
+    }
+};
+
 } // namespace
 
 ListPickerDialog::ListPickerDialog(ControllerRegistry& registry, const QString& title,
@@ -27,9 +38,11 @@ ListPickerDialog::ListPickerDialog(ControllerRegistry& registry, const QString& 
     setWindowTitle(title);
     m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setStyleSheet(
-        QStringLiteral("QListWidget::item { padding: 6px; }"
-                       "QListWidget::item:selected { background: #e0e0e0; color: black; }"));
+    m_list->setItemDelegate(new RoomyRows(m_list));
+    QPalette palette = m_list->palette();
+    palette.setColor(QPalette::Highlight, QColor(0xE0, 0xE0, 0xE0));
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    m_list->setPalette(palette);
     m_handles.reserve(std::size_t(entryTexts.size()));
     for (int index = 0; index < entryTexts.size(); ++index) {
         auto* handle = new FocusHandle(this);

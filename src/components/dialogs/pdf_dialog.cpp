@@ -58,7 +58,7 @@ PdfDialog::PdfDialog(QByteArray bytes, qint64 invoiceId, QWidget* screen)
 
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("documentArea"));
-    area->setStyleSheet(QStringLiteral("#documentArea { background: #9E9E9E; }"));
+    Theme::setBackground(*area, QColor(0x9E, 0x9E, 0x9E));
     area->setFixedHeight(ModalDialog::shareOfWindow(screen, 1, 0.75).height());
     m_area = new QStackedLayout(area);
 
@@ -74,7 +74,9 @@ PdfDialog::PdfDialog(QByteArray bytes, qint64 invoiceId, QWidget* screen)
     m_error->setObjectName(QStringLiteral("unreadableText"));
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
-    m_error->setStyleSheet(QStringLiteral("background: %1; color: white; padding: 16px;").arg(Theme::error().name()));
+    Theme::setBackground(*m_error, Theme::error());
+    Theme::setTextColor(*m_error, Theme::onPrimary());
+    m_error->setMargin(16);
     auto* errorPlace = new QWidget(area);
     auto* errorLayout = new QVBoxLayout(errorPlace);
     errorLayout->addWidget(m_error, 0, Qt::AlignCenter);

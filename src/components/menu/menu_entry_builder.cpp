@@ -1,5 +1,7 @@
 #include "components/menu/menu_entry_builder.h"
 
+#include "ui_kit/theme.h"
+
 #include <QBoxLayout>
 #include <QMenu>
 #include <QToolButton>
@@ -16,6 +18,7 @@ QToolButton* buildSelection(const MenuEntry& entry, QWidget& parent) {
     button->setText(entry.label);
     // The keyboard focus stays where the cashier types.
     button->setFocusPolicy(Qt::NoFocus);
+    Theme::setLook(*button, Theme::Look::MenuBarEntry);
     button->setProperty("selected", entry.selected);
     if (entry.children) {
         auto* menu = new QMenu(button);

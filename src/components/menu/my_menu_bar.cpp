@@ -4,6 +4,7 @@
 #include "controllers/custom_tab_controller.h"
 #include "gui/controllers/dialogs_controller.h"
 #include "core/controller_registry.h"
+#include "ui_kit/theme.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -11,6 +12,7 @@
 MyMenuBar::MyMenuBar(ControllerRegistry& registry, DialogController& dialogs, QWidget* parent)
     : QFrame(parent), m_tabs(registry.get<CustomTabController>()), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("myMenuBar"));
+    Theme::setBackground(*this, Theme::primary());
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     _build();

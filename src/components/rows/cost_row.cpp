@@ -2,6 +2,7 @@
 
 #include "core/focus_handle.h"
 #include "ui_kit/bindings.h"
+#include "ui_kit/theme.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -41,8 +42,7 @@ QLineEdit* makeInput(CostColumn column, int width, QWidget* row) {
     input->setObjectName(QStringLiteral("costInput"));
     input->setFrame(false);
     input->setAlignment(look.numeric ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    input->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid black; "
-                                        "background: transparent; }"));
+    Theme::setLook(*input, Theme::Look::UnderlinedInput);
     layout->addWidget(input, 1);
     if (look.suffix)
         layout->addWidget(new QLabel(QString::fromUtf8(look.suffix), cell));

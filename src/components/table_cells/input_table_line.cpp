@@ -74,21 +74,17 @@ constexpr int suffixGap = 2;
 // cursor's blinking, which the key's press has just done, and repaints the input a second time
 // for every key typed (a scanned code is fourteen keys in 56 ms).
 //
-// Its style sheet paints every pixel of it (a white background with square corners), so it is
-// opaque: a key typed repaints the input alone, not the row and the grid beneath it. The style
-// sheet's polish clears the attribute, so it is set again after each polish or change of style.
+// The program's style paints every pixel of it (a white background with square corners), so it
+// is opaque: a key typed repaints the input alone, not the row and the grid beneath it.
 class GridInput : public QLineEdit {
 public:
-    using QLineEdit::QLineEdit;
+    explicit GridInput(QWidget* parent) : QLineEdit(parent) {
+        Theme::setLook(*this, Theme::Look::GridInput);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void keyReleaseEvent(QKeyEvent* event) override { event->ignore(); }
-    bool event(QEvent* event) override {
-        const bool handled = QLineEdit::event(event);
-        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
-            setAttribute(Qt::WA_OpaquePaintEvent);
-        return handled;
-    }
 };
 
 } // namespace
@@ -100,8 +96,6 @@ InputTableLine::InputTableLine(Options options, QWidget& row)
     m_input->setFont(m_bold);
     m_suffixWidth = QFontMetrics(m_bold).horizontalAdvance(m_options.suffix);
     m_input->setAlignment(m_options.alignment | Qt::AlignVCenter);
-    // The grid's inputs have their own rule in the program's style sheet: dense cells.
-    m_input->setObjectName(QStringLiteral("gridInput"));
     if (m_options.digitsOnly)
         new DigitsOnlyFilter(m_input);
     m_messageFont = row.font();

@@ -8,4 +8,7 @@ class TableTitleText : public ShrinkingLabel {
     Q_OBJECT
 public:
     TableTitleText(const QString& text, int width, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

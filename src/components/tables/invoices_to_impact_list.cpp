@@ -45,12 +45,6 @@ QLabel* blockTitle(const QString& text, QWidget* parent) {
     return title;
 }
 
-QFrame* card(QWidget* parent) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QStringLiteral("card"));
-    return frame;
-}
-
 QString alreadyPaid(const Invoice& invoice) {
     try {
         return NumberText::twoDecimals(invoice.getAlreadyPaidAmount()) + QStringLiteral(" €");
@@ -66,7 +60,7 @@ bool readable(const QString& text) { return NumberText::tryParseNumber(text).has
 InvoicesToImpactList::InvoicesToImpactList(ControllerRegistry& registry, QWidget* parent)
     : QWidget(parent), m_payment(registry.get<DetailledPaymentController>()),
       m_focus(registry.get<DetailledPaymentFocusController>()), m_total(new QLabel(this)),
-      m_noUnpaid(new QLabel(noInvoiceText, this)), m_unpaidCard(card(this)), m_scroll(new QScrollArea),
+      m_noUnpaid(new QLabel(noInvoiceText, this)), m_unpaidCard(Theme::card(this)), m_scroll(new QScrollArea),
       m_rowsArea(new QWidget), m_rowHeight(minimumRowHeight) {
     setObjectName(QStringLiteral("invoicesToImpactList"));
     m_total->setObjectName(QStringLiteral("totalToDispatch"));
@@ -174,7 +168,7 @@ void InvoicesToImpactList::_followPending() {
             none->setObjectName(QStringLiteral("noPendingInvoice"));
             m_pendingContent = none;
         } else {
-            QFrame* frame = card(nullptr);
+            QFrame* frame = Theme::card(nullptr);
             auto* cardLayout = new QVBoxLayout(frame);
             m_pendingHeader = DetailledPaymentColumns::header(pendingHeaders, frame);
             m_pendingHeader->setObjectName(QStringLiteral("pendingHeader"));
