@@ -535,6 +535,7 @@ private Q_SLOTS:
         QCOMPARE(list.rowWidget(0)->cellText(0), QStringLiteral("FA0"));
         QCOMPARE(invoiceInput(0)->text(), payment().invoiceInput(100)->buffer->text());
         QCOMPARE(list.rowWidget(0)->remainingLabel()->text(), QStringLiteral("40.00 €"));
+        QVERIFY(invoiceInput(target + 1));
         QCOMPARE(focused(), invoiceInput(target + 1));
         scrollBar.setValue(scrollBar.maximum());
         QCOMPARE(list.rowWidget(1999)->cellText(0), QStringLiteral("FA1999"));

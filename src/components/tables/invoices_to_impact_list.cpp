@@ -8,6 +8,7 @@
 #include "core/number_text.h"
 #include "gui/services/snackbar_service.h"
 #include "ui_kit/bindings.h"
+#include "ui_kit/row_pool.h"
 #include "ui_kit/theme.h"
 
 #include <QEvent>
@@ -235,38 +236,27 @@ InvoicesToImpactList::PooledRow& InvoicesToImpactList::_newRow() {
 }
 
 void InvoicesToImpactList::_layoutRows() {
-    const int count = int(m_shownIds.size());
-    const int top = m_scroll->verticalScrollBar()->value();
-    const int first = std::max(0, top / m_rowHeight - extraRows);
-    const int last = std::min(count - 1, (top + m_scroll->viewport()->height()) / m_rowHeight + extraRows);
+    // The invoices' rows as the pool sees them. A row in view shows its invoice's latest
+    // remaining amount, status and message.
+    struct InvoiceRows {
+        InvoicesToImpactList& list;
 
-    // Rows that already show an invoice in view keep it; so does the row holding the focus, in
-    // its place out of view. The others are free for the invoices still to show.
-    std::vector<bool> shown(std::size_t(std::max(0, last - first + 1)), false);
-    std::vector<PooledRow*> free;
-    for (PooledRow& row : m_pool) {
-        const bool inView = row.index >= first && row.index <= last && !shown[std::size_t(row.index - first)];
-        if (inView)
-            shown[std::size_t(row.index - first)] = true;
-        if (inView || (row.index >= 0 && row.index < count && row.widget->input()->hasFocus()))
-            _showInvoice(row, row.index);
-        else
-            free.push_back(&row);
-    }
-    for (int i = first; i <= last; ++i) {
-        if (shown[std::size_t(i - first)])
-            continue;
-        PooledRow* row = nullptr;
-        if (free.empty()) {
-            row = &_newRow();
-        } else {
-            row = free.back();
-            free.pop_back();
+        int size() const { return int(list.m_pool.size()); }
+        int position(int row) const {
+            const int index = list.m_pool[std::size_t(row)].index;
+            return index < int(list.m_shownIds.size()) ? index : -1;
         }
-        _showInvoice(*row, i);
-    }
-    for (PooledRow* row : free)
-        _park(*row);
+        bool holdsFocus(int row) const { return list.m_pool[std::size_t(row)].widget->input()->hasFocus(); }
+        void keep(int row, int position) { list._showInvoice(list.m_pool[std::size_t(row)], position); }
+        void show(int row, int position) { list._showInvoice(list.m_pool[std::size_t(row)], position); }
+        int add() {
+            list._newRow();
+            return size() - 1;
+        }
+        void park(int row) { list._park(list.m_pool[std::size_t(row)]); }
+    } rows{*this};
+    RowPool::layOut(rows, RowPool::inView(int(m_shownIds.size()), m_scroll->verticalScrollBar()->value(),
+                                          m_scroll->viewport()->height(), m_rowHeight, extraRows));
 }
 
 void InvoicesToImpactList::_showInvoice(PooledRow& row, int index) {

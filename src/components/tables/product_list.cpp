@@ -7,6 +7,7 @@
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
 #include "gui/services/table_service.h"
+#include "ui_kit/row_pool.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -116,50 +117,44 @@ InvoiceGridRowWidget* ProductList::newRow() {
 }
 
 void ProductList::layoutRows(LinesShown linesShown) {
-    const auto& lines = m_table.lines();
-    const int count = int(lines.size());
-    const int top = m_scrollArea->verticalScrollBar()->value();
-    const int first = std::max(0, top / rowHeight - extraRows);
-    const int last = std::min(count - 1, (top + m_scrollArea->viewport()->height()) / rowHeight + extraRows);
+    // The grid's rows as the pool sees them. A row redraws its line when the lines changed.
+    struct GridRows {
+        ProductList& list;
+        LinesShown linesShown;
 
-    // Rows that already show a line in view keep it; so does the row holding the focus, in its
-    // place out of view. The others are free for the lines still to show.
-    std::vector<InvoiceGridRowWidget*> inView(std::max(0, last - first + 1), nullptr);
-    std::vector<InvoiceGridRowWidget*> free;
-    for (InvoiceGridRowWidget* row : m_pool) {
-        const int position = row->line() ? positionOf(*row->line()) : -1;
-        const bool shownInView = position >= first && position <= last && !inView[position - first];
-        if (shownInView)
-            inView[position - first] = row;
-        if (shownInView || (position >= 0 && row->holdsFocus())) {
+        int size() const { return int(list.m_pool.size()); }
+        int position(int row) const {
+            const ArticleLinePtr& line = list.m_pool[std::size_t(row)]->line();
+            return line ? list.positionOf(*line) : -1;
+        }
+        bool holdsFocus(int row) const { return list.m_pool[std::size_t(row)]->holdsFocus(); }
+        void keep(int row, int position) {
+            InvoiceGridRowWidget& widget = *list.m_pool[std::size_t(row)];
             if (linesShown == LinesShown::Changed)
-                row->showLine(row->line());
-            row->move(0, position * rowHeight);
-            continue;
+                widget.showLine(widget.line());
+            widget.move(0, position * rowHeight);
         }
-        free.push_back(row);
-    }
-    for (int i = first; i <= last; ++i) {
-        if (inView[i - first])
-            continue;
-        InvoiceGridRowWidget* row = nullptr;
-        if (free.empty()) {
-            row = newRow();
-        } else {
-            row = free.back();
-            free.pop_back();
+        void show(int row, int position) {
+            InvoiceGridRowWidget& widget = *list.m_pool[std::size_t(row)];
+            widget.move(0, position * rowHeight);
+            widget.showLine(list.m_table.lines()[std::size_t(position)]);
         }
-        row->move(0, i * rowHeight);
-        row->showLine(lines[i]);
-    }
-    // Rows left without a line are parked above the content, out of sight, rather than hidden:
-    // showing a row again would lay out and show its nine cells each time the grid scrolls.
-    for (InvoiceGridRowWidget* row : free) {
-        if (!row->line())
-            continue;
-        row->showLine(nullptr);
-        row->move(0, parkedRowTop);
-    }
+        int add() {
+            list.newRow();
+            return size() - 1;
+        }
+        // Parked above the content, out of sight, rather than hidden: showing a row again would
+        // lay out and show its nine cells each time the grid scrolls.
+        void park(int row) {
+            InvoiceGridRowWidget& widget = *list.m_pool[std::size_t(row)];
+            if (!widget.line())
+                return;
+            widget.showLine(nullptr);
+            widget.move(0, parkedRowTop);
+        }
+    } rows{*this, linesShown};
+    RowPool::layOut(rows, RowPool::inView(m_table.lineCount(), m_scrollArea->verticalScrollBar()->value(),
+                                          m_scrollArea->viewport()->height(), rowHeight, extraRows));
 }
 
 void ProductList::scrollToRow(int rowIndex) {
