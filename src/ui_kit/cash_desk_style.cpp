@@ -209,8 +209,11 @@ void CashDeskStyle::drawControl(ControlElement element, const QStyleOption* opti
                                 const QWidget* widget) const {
     switch (element) {
     case CE_PushButton:
-        drawPushButton(*option, *painter, widget);
-        return;
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            drawPushButton(*button, *painter, widget);
+            return;
+        }
+        break;
     case CE_ShapedFrame:
         if (widget && !frameMargins(Theme::lookOf(widget)).isNull()) {
             drawFrame(*option, *painter, *widget);
@@ -221,7 +224,10 @@ void CashDeskStyle::drawControl(ControlElement element, const QStyleOption* opti
         painter->fillRect(option->rect, progressGroove);
         return;
     case CE_ProgressBarContents: {
-        QStyleOptionProgressBar bar = *qstyleoption_cast<const QStyleOptionProgressBar*>(option);
+        const auto* given = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
+        if (!given)
+            break;
+        QStyleOptionProgressBar bar = *given;
         const qint64 range = qint64(bar.maximum) - bar.minimum;
         if (range > 0) {
             const qreal done = qreal(qint64(bar.progress) - bar.minimum) / qreal(range);
@@ -253,7 +259,7 @@ void CashDeskStyle::drawComplexControl(ComplexControl control, const QStyleOptio
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
-void CashDeskStyle::drawPushButton(const QStyleOption& option, QPainter& painter, const QWidget* widget) const {
+void CashDeskStyle::drawPushButton(const QStyleOptionButton& option, QPainter& painter, const QWidget* widget) const {
     const Look look = Theme::lookOf(widget);
     const bool enabled = option.state & State_Enabled;
     const bool focused = option.state & State_HasFocus;
@@ -281,7 +287,7 @@ void CashDeskStyle::drawPushButton(const QStyleOption& option, QPainter& painter
     painter.drawRoundedRect(QRectF(option.rect).adjusted(halfPen, halfPen, -halfPen, -halfPen), 5, 5);
     painter.restore();
 
-    QStyleOptionButton label = *qstyleoption_cast<const QStyleOptionButton*>(&option);
+    QStyleOptionButton label = option;
     label.rect = subElementRect(SE_PushButtonContents, &option, widget);
     label.palette.setColor(QPalette::ButtonText, text);
     QProxyStyle::drawControl(CE_PushButtonLabel, &label, &painter, widget);

@@ -2,6 +2,8 @@
 
 #include <QProxyStyle>
 
+class QStyleOptionButton;
+
 // The program's look, drawn by a style over Fusion rather than by a style sheet: red push buttons
 // with an orange focus frame, framed inputs that turn red with the focus, white cards, thin
 // translucent scroll bars, the red menu bar's entries, flat progress bars. Widgets that need a
@@ -35,7 +37,7 @@ public:
                             const QWidget* widget) const override;
 
 private:
-    void drawPushButton(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
+    void drawPushButton(const QStyleOptionButton& option, QPainter& painter, const QWidget* widget) const;
     void drawLineEditPanel(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
     void drawFrame(const QStyleOption& option, QPainter& painter, const QWidget& widget) const;
     void drawScrollBar(const QStyleOptionComplex& option, QPainter& painter, const QWidget* widget) const;
