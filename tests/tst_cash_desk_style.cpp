@@ -1,11 +1,26 @@
 #include "ui_kit/cash_desk_style.h"
 
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
 
+// Counts the paint events of the widget it watches.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 // The program's scroll bars have no arrows: their handle runs along the whole bar, and a click
-// beside the handle pages towards the click.
+// beside the handle pages towards the click. A progress bar showing a wait of unknown length
+// keeps moving.
 class CashDeskStyleTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -55,6 +70,21 @@ private Q_SLOTS:
         QCOMPARE(bar.value(), 100);
         QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(5, handleOf(bar).top() - 2));
         QCOMPARE(bar.value(), 0);
+    }
+
+    void aBusyBarKeepsMoving() {
+        QProgressBar bar;
+        bar.setRange(0, 0);
+        bar.setTextVisible(false);
+        bar.resize(300, 10);
+        PaintCounter counter;
+        bar.installEventFilter(&counter);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        // Repainted again and again, with the chunk somewhere else each time.
+        QTRY_VERIFY(counter.paints > 5);
+        const QImage earlier = bar.grab().toImage();
+        QTRY_VERIFY(bar.grab().toImage() != earlier);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "ui_kit/cash_desk_style.h"
 
+#include "ui_kit/busy_bars.h"
 #include "ui_kit/theme.h"
 
 #include <QAbstractSpinBox>
@@ -7,6 +8,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QStyleOption>
 
 using Theme::Look;
@@ -73,7 +75,9 @@ QMargins frameMargins(Look look) {
 
 } // namespace
 
-CashDeskStyle::CashDeskStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+CashDeskStyle::CashDeskStyle() : QProxyStyle(QStringLiteral("Fusion")), m_busyBars(std::make_unique<BusyBars>()) {}
+
+CashDeskStyle::~CashDeskStyle() = default;
 
 void CashDeskStyle::polish(QWidget* widget) {
     QProxyStyle::polish(widget);
@@ -235,9 +239,15 @@ void CashDeskStyle::drawControl(ControlElement element, const QStyleOption* opti
                               Theme::accent());
             return;
         }
-        // Busy: Fusion's moving chunk, in the accent colour.
-        bar.palette.setColor(QPalette::Highlight, Theme::accent());
-        QProxyStyle::drawControl(element, &bar, painter, widget);
+        // Busy: a chunk half the bar long runs from left to right, again and again.
+        const auto* progressBar = qobject_cast<const QProgressBar*>(widget);
+        if (!progressBar)
+            break;
+        const QRect& track = bar.rect;
+        const int start = m_busyBars->chunkStart(*progressBar, track.width());
+        painter->fillRect(QRect(track.left() + start, track.top(), std::min(track.width() / 2, track.width() - start),
+                                track.height()),
+                          Theme::accent());
         return;
     }
     default:

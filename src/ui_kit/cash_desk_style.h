@@ -2,6 +2,9 @@
 
 #include <QProxyStyle>
 
+#include <memory>
+
+class BusyBars;
 class QStyleOptionButton;
 
 // The program's look, drawn by a style over Fusion rather than by a style sheet: red push buttons
@@ -11,11 +14,13 @@ class QStyleOptionButton;
 //
 // A style sheet on the application made Qt keep, for every widget of the program, the rules it
 // matched and a palette and font of its own: about a megabyte for the invoice screen, whose
-// grid alone has a hundred inputs. This style keeps nothing per widget.
+// grid alone has dozens of inputs. This style keeps nothing per widget but the progress bars
+// it animates while they show a wait.
 class CashDeskStyle : public QProxyStyle {
     Q_OBJECT
 public:
     CashDeskStyle();
+    ~CashDeskStyle() override;
 
     void polish(QWidget* widget) override;
     using QProxyStyle::polish;
@@ -42,4 +47,7 @@ private:
     void drawFrame(const QStyleOption& option, QPainter& painter, const QWidget& widget) const;
     void drawScrollBar(const QStyleOptionComplex& option, QPainter& painter, const QWidget* widget) const;
     void drawToolButton(const QStyleOptionComplex& option, QPainter& painter, const QWidget& widget) const;
+
+    // Drawing a busy bar starts its animation: the one state the style keeps.
+    std::unique_ptr<BusyBars> m_busyBars;
 };
