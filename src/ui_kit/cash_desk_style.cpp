@@ -29,23 +29,32 @@ constexpr int scrollBarWidth = 10;
 constexpr int scrollHandleMinimum = 24;
 constexpr char16_t passwordCharacter = u'\u2022';
 
-// Space between a push button's border and its label.
-QSize buttonPadding(Look look) {
+// From a push button's edge to its label: the border, then the padding. A button is its label
+// grown by these, and its label is drawn within them.
+QMargins buttonInsets(Look look) {
+    const QMargins border(buttonBorder, buttonBorder, buttonBorder, buttonBorder);
     switch (look) {
     case Look::TextButton:
-        return {12, 6};
+        return border + QMargins(12, 6, 12, 6);
     case Look::LargeButton:
-        return {20, 20};
+        return border + QMargins(20, 20, 20, 20);
     default:
-        return {24, 8};
+        return border + QMargins(24, 8, 24, 8);
     }
 }
 
-// Space between an input's border and its text.
-QSize inputPadding(Look look) { return look == Look::GridInput ? QSize(3, 4) : QSize(8, 6); }
+// From an input's edge to its text: its frame (only a line under an underlined input), then
+// the padding.
+QMargins inputInsets(Look look) {
+    const QMargins padding = look == Look::GridInput ? QMargins(3, 4, 3, 4) : QMargins(8, 6, 8, 6);
+    if (look == Look::UnderlinedInput)
+        return padding + QMargins(0, 0, 0, inputBorderWidth);
+    return padding + QMargins(inputBorderWidth, inputBorderWidth, inputBorderWidth, inputBorderWidth);
+}
 
-// Space around a tool button's label.
-QSize toolButtonPadding(Look look) { return look == Look::Chip ? QSize(12, 4) : QSize(15, 7); }
+// From a tool button's edge to its label: the chip's outline and padding, or the menu bar
+// entry's padding.
+QMargins toolButtonInsets(Look look) { return look == Look::Chip ? QMargins(13, 5, 13, 5) : QMargins(15, 7, 15, 7); }
 
 // Added to the height of a menu's entries: room above and below their text.
 constexpr int menuItemExtraHeight = 4;
@@ -120,20 +129,16 @@ QSize CashDeskStyle::sizeFromContents(ContentsType type, const QStyleOption* opt
     const Look look = Theme::lookOf(widget);
     switch (type) {
     case CT_PushButton:
-        return contentsSize + 2 * (buttonPadding(look) + QSize(buttonBorder, buttonBorder));
+        return contentsSize.grownBy(buttonInsets(look));
     case CT_LineEdit:
         if (!isOwnLineEdit(widget))
             break;
-        if (look == Look::UnderlinedInput)
-            return contentsSize + 2 * inputPadding(look) + QSize(0, inputBorderWidth);
-        return contentsSize + 2 * (inputPadding(look) + QSize(inputBorderWidth, inputBorderWidth));
+        return contentsSize.grownBy(inputInsets(look));
     case CT_MenuItem:
         return QProxyStyle::sizeFromContents(type, option, contentsSize, widget) + QSize(0, menuItemExtraHeight);
     case CT_ToolButton:
-        if (look == Look::MenuBarEntry)
-            return contentsSize + 2 * toolButtonPadding(look);
-        if (look == Look::Chip)
-            return contentsSize + 2 * (toolButtonPadding(look) + QSize(1, 1));
+        if (isStyledToolButton(look))
+            return contentsSize.grownBy(toolButtonInsets(look));
         break;
     default:
         break;
@@ -147,22 +152,13 @@ QRect CashDeskStyle::subElementRect(SubElement element, const QStyleOption* opti
     case SE_LineEditContents:
         if (!isOwnLineEdit(widget))
             break;
-        if (look == Look::UnderlinedInput) {
-            const QSize padding = inputPadding(look);
-            return option->rect.adjusted(padding.width(), padding.height(), -padding.width(),
-                                         -padding.height() - inputBorderWidth);
-        } else {
-            const QSize inset = inputPadding(look) + QSize(inputBorderWidth, inputBorderWidth);
-            return option->rect.adjusted(inset.width(), inset.height(), -inset.width(), -inset.height());
-        }
+        return option->rect.marginsRemoved(inputInsets(look));
     case SE_ShapedFrameContents:
         if (const QMargins margins = frameMargins(look); !margins.isNull())
             return option->rect.marginsRemoved(margins);
         break;
-    case SE_PushButtonContents: {
-        const QSize inset = buttonPadding(look) + QSize(buttonBorder, buttonBorder);
-        return option->rect.adjusted(inset.width(), inset.height(), -inset.width(), -inset.height());
-    }
+    case SE_PushButtonContents:
+        return option->rect.marginsRemoved(buttonInsets(look));
     default:
         break;
     }
@@ -386,8 +382,7 @@ void CashDeskStyle::drawToolButton(const QStyleOptionComplex& option, QPainter& 
         painter.drawRoundedRect(body, body.height() / 2, body.height() / 2);
     }
     painter.restore();
-    const QSize padding = toolButtonPadding(look);
-    label.rect = option.rect.adjusted(padding.width(), padding.height(), -padding.width(), -padding.height());
+    label.rect = option.rect.marginsRemoved(toolButtonInsets(look));
     label.state &= ~(State_Sunken | State_On | State_MouseOver);
     QProxyStyle::drawControl(CE_ToolButtonLabel, &label, &painter, &widget);
 }

@@ -16,9 +16,9 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QImageReader>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QVBoxLayout>
