@@ -21,8 +21,22 @@ public:
 
     explicit AppController(ControllerRegistry& registry);
 
-    bool loading() const { return m_loading; }
+    // The progress bar shows while a flow holds a Busy, or while it is switched on by hand.
+    bool loading() const { return m_loading || m_busyFlows > 0; }
     void setLoading(bool loading);
+
+    // Held by a flow while it waits for the server: the progress bar goes off when the last one
+    // is dropped, on whatever path the flow ends. Must not outlive the controller.
+    class Busy final {
+    public:
+        explicit Busy(AppController& app);
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        AppController& m_app;
+    };
 
     bool cashRegisterOpen() const { return m_cashRegisterOpen; }
     // Set once the day's cash register is open; nothing closes it again during a run.
@@ -49,6 +63,7 @@ public:
 private:
     ControllerRegistry& m_registry;
     bool m_loading = false;
+    int m_busyFlows = 0;
     bool m_cashRegisterOpen = false;
     std::optional<qint64> m_cashRegisterNumber;
     std::optional<CashRegister> m_cashRegister;
