@@ -6,6 +6,8 @@
 #include "components/rows/detailled_payment_invoice_row.h"
 #include "components/tables/detailled_payment_types_list.h"
 #include "components/tables/invoices_to_impact_list.h"
+#include "api/http_transport.h"
+#include "controllers/app_controller.h"
 #include "controllers/client_controller.h"
 #include "controllers/detailled_payment_controller.h"
 #include "gui/services/detailled_payment_dialogs.h"
@@ -162,7 +164,7 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         QTRY_COMPARE(focused(), invoiceInput(0));
         QVERIFY(page->actionList()->validateButton()->isVisible());
-        QCOMPARE(page->invoicesList()->totalToDispatch()->text(), QStringLiteral("Total à répartir : <b>60 €</b>"));
+        QCOMPARE(page->invoicesList()->totalToDispatch()->text(), QStringLiteral("Total à répartir : <b>60.00 €</b>"));
 
         press(Qt::Key_F4);
         QCOMPARE(invoiceInput(0)->text(), QStringLiteral("40.00"));
@@ -219,8 +221,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<bool>("messageShown");
-        QTest::newRow("decimal comma") << "12,5" << false << true;
+        QTest::newRow("decimal comma") << "12,5" << true << false;
         QTest::newRow("decimal point") << "12.5" << true << false;
+        QTest::newRow("negative") << "-12.5" << false << true;
+        QTest::newRow("letters") << "douze" << false << true;
         QTest::newRow("empty") << "" << false << false;
     }
     void amountGiven() {
@@ -274,16 +278,47 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         QTRY_COMPARE(focused(), invoiceInput(0));
         retype(QStringLiteral("90"));
-        QCOMPARE(invoiceInput(0)->text(), QStringLiteral("50.0"));
+        QCOMPARE(invoiceInput(0)->text(), QStringLiteral("40.0")); // what remains due on A
         QCOMPARE(page->invoicesList()->rowWidget(0)->statusIcon()->text(),
                  DetailledPaymentInvoiceRow::_iconForStatus(PaymentStatus::waiting));
         retype(QStringLiteral("x"));
         QCOMPARE(page->invoicesList()->rowWidget(0)->messageLabel()->text(), DetailledPaymentController::invalidValueMessage);
         press(Qt::Key_Return);
         QTRY_COMPARE(shownText(*m_main), DetailledPaymentController::invalidValueMessage);
-        QCOMPARE(payment().valueLeftToDispatch(), QStringLiteral("70"));
+        QCOMPARE(payment().valueLeftToDispatch(), QStringLiteral("70.00"));
         press(Qt::Key_Backspace);
         QCOMPARE(invoiceInput(0)->text(), QStringLiteral("0.00"));
+    }
+
+    // A "0" typed stays, so that cents can be typed; an amount below zero is refused at the input.
+    void centsAndNegativesTypedOnAnInvoice_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("ten cents") << "0.10" << "0.10" << false << "69.90";
+        QTest::newRow("ten cents with a comma") << "0,10" << "0,10" << false << "69.90";
+        QTest::newRow("negative") << "-5" << "-5" << true << "70.00";
+    }
+    void centsAndNegativesTypedOnAnInvoice() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, refused);
+        QFETCH(QString, left);
+        QVERIFY(openPage());
+        QVERIFY(giveAmountAndChoose(QStringLiteral("100"), 0, typeInput(0)));
+        retype(QStringLiteral("70"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(focused(), invoiceInput(0));
+        retype(typed);
+        QCOMPARE(invoiceInput(0)->text(), shown);
+        QCOMPARE(page->invoicesList()->rowWidget(0)->messageLabel()->text(),
+                 refused ? DetailledPaymentController::invalidValueMessage : QString());
+        QCOMPARE(payment().valueLeftToDispatch(), left);
+        press(Qt::Key_F12);
+        if (refused)
+            QTRY_COMPARE(shownText(*m_main), DetailledPaymentController::invalidValueMessage);
+        QVERIFY(payments().isEmpty());
     }
 
     void leftToDispatchGoesOnCredit() {
@@ -430,6 +465,94 @@ private Q_SLOTS:
         m_backOffice->releaseHeld();
         QTRY_COMPARE(shownText(*m_main), DetailledPaymentPage::paidText);
         QCOMPARE(payments().size(), 1);
+    }
+
+    // F2 while the payment waits for the server: the screen stays until the answer, which is
+    // shown, and the progress bar goes off with it.
+    void f2WhileThePaymentWaitsDoesNothing() {
+        prepareSingleTurn();
+        m_backOffice->holdAnswers();
+        press(Qt::Key_F12);
+        QTRY_COMPARE(m_backOffice->heldCount(), 1);
+        QVERIFY(m_main->registry.get<AppController>().loading());
+        press(Qt::Key_F2);
+        QCOMPARE(m_main->home().currentPage(), static_cast<QWidget*>(page));
+        m_backOffice->releaseHeld();
+        QTRY_COMPARE(shownText(*m_main), DetailledPaymentPage::paidText);
+        QTRY_COMPARE(m_main->home().currentPage(), static_cast<QWidget*>(m_main->home().scaffold()));
+        QCOMPARE(payments().size(), 1);
+        QTRY_VERIFY(!m_main->registry.get<AppController>().loading());
+    }
+
+    // The picker closed with Escape leaves a way on: F12 opens it again.
+    void f12OpensThePickerAgainAfterEscape() {
+        QVERIFY(openPage());
+        KeyHelpers::typeText(*page, QStringLiteral("100"));
+        press(Qt::Key_Return);
+        PaymentMethodDialog* dialog = picker();
+        QVERIFY(dialog);
+        KeyHelpers::press(*dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        press(Qt::Key_F12);
+        QVERIFY(giveAmountAndChoose(QString(), 1, typeInput(1)));
+        QCOMPARE(payment().currentPaymentType()->id, 2);
+    }
+
+    // A failed fetch of the payment types is shown, and F12 asks again.
+    void failedPickerFetchCanBeRetried() {
+        QVERIFY(openPage());
+        m_backOffice->answer("GET", paymentTypesPath, 500, R"({"detail": "Base indisponible"})");
+        KeyHelpers::typeText(*page, QStringLiteral("100"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(shownText(*m_main), QStringLiteral("Exception: Base indisponible"));
+        QTRY_VERIFY(!m_main->registry.get<AppController>().loading());
+        m_backOffice->answer("GET", paymentTypesPath, 200, body(cashAndCard));
+        press(Qt::Key_F12);
+        QVERIFY(giveAmountAndChoose(QString(), 0, typeInput(0)));
+    }
+
+    // F4 in the pending invoice's input fills the pending invoice, not the first unpaid one.
+    void f4OnThePendingInvoice() {
+        m_main->registry.get<ClientController>().setInvoicePendingId(31);
+        m_backOffice->answer("GET", pendingPath, 200, body(pendingJson()));
+        QVERIFY(openPage(Json::array({invoiceJson(10, "FA0010", "50.00", "40.00")})));
+        QTRY_VERIFY(page->invoicesList()->pendingRow());
+        QVERIFY(giveAmountAndChoose(QStringLiteral("50"), 0, typeInput(0)));
+        retype(QStringLiteral("50"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(focused(), invoiceInput(0));
+        retype(QStringLiteral("25"));
+        press(Qt::Key_Down);
+        QLineEdit* pendingInput = page->invoicesList()->pendingRow()->input();
+        QTRY_COMPARE(focused(), pendingInput);
+        press(Qt::Key_F4);
+        QCOMPARE(pendingInput->text(), QStringLiteral("25.00"));
+        QCOMPARE(invoiceInput(0)->text(), QStringLiteral("25"));
+        QCOMPARE(payment().valueLeftToDispatch(), QStringLiteral("0.00"));
+    }
+
+    // The answer of a payment is lost; the cashier starts again with another amount: the next
+    // F12 first sends the lost payment again, as it was, under the same key.
+    void aLostAnswerIsSettledBeforeAnotherPayment() {
+        prepareSingleTurn();
+        m_backOffice->answer("POST", paymentPath, ScriptedAnswer::cut());
+        press(Qt::Key_F12);
+        QTRY_COMPARE(shownText(*m_main), QStringLiteral("Exception: ") + HttpTransport::unknownOutcomeText);
+        QTRY_VERIFY(!m_main->registry.get<AppController>().loading());
+
+        press(Qt::Key_F1);
+        QTRY_COMPARE(focused(), paidAmount());
+        QVERIFY(giveAmountAndChoose(QStringLiteral("20"), 0, typeInput(0)));
+        retype(QStringLiteral("20"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(focused(), invoiceInput(0));
+        press(Qt::Key_F4);
+        m_backOffice->answer("POST", paymentPath, 200, paymentAnswer);
+        press(Qt::Key_F12);
+        QTRY_COMPARE(payments().size(), 2);
+        QCOMPARE(payments()[1].body, payments()[0].body);
+        QCOMPARE(payments()[1].header("Idempotency-Key"), payments()[0].header("Idempotency-Key"));
+        QTRY_COMPARE(m_main->home().currentPage(), static_cast<QWidget*>(m_main->home().scaffold()));
     }
 
     void f2LeavesWithoutSending() {

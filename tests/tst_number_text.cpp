@@ -1,4 +1,5 @@
 #include "core/app_error.h"
+#include "core/money.h"
 #include "core/number_text.h"
 
 #include <QRandomGenerator>
@@ -212,6 +213,103 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(NumberText::cutToTwoDecimals(text), expected);
+    }
+
+    // Amounts: texts of the server (a point) and of the cashier (a point or a comma).
+    void readMoney_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<qint64>>("serverCents");
+        QTest::addColumn<std::optional<qint64>>("typedCents");
+        const auto none = std::optional<qint64>();
+        QTest::newRow("two decimals") << "12.50" << std::optional<qint64>(1250) << std::optional<qint64>(1250);
+        QTest::newRow("one decimal") << "30.3" << std::optional<qint64>(3030) << std::optional<qint64>(3030);
+        QTest::newRow("whole") << "100" << std::optional<qint64>(10000) << std::optional<qint64>(10000);
+        QTest::newRow("zeros after the cent") << "10.1000" << std::optional<qint64>(1010) << std::optional<qint64>(1010);
+        QTest::newRow("point alone after") << "12." << std::optional<qint64>(1200) << std::optional<qint64>(1200);
+        QTest::newRow("point alone before") << ".5" << std::optional<qint64>(50) << std::optional<qint64>(50);
+        QTest::newRow("negative") << "-0.50" << std::optional<qint64>(-50) << none;
+        QTest::newRow("decimal comma") << "117,90" << none << std::optional<qint64>(11790);
+        QTest::newRow("fraction of a cent") << "0.005" << none << none;
+        QTest::newRow("exponent") << "1e3" << none << none;
+        QTest::newRow("blank") << " 12" << none << none;
+        QTest::newRow("empty") << "" << none << none;
+        QTest::newRow("point only") << "." << none << none;
+        QTest::newRow("sign only") << "-" << none << none;
+        QTest::newRow("largest") << "999999999999.99" << std::optional<qint64>(99999999999999) << std::optional<qint64>(99999999999999);
+        QTest::newRow("beyond the largest") << "1000000000000" << none << none;
+        QTest::newRow("far beyond") << "99999999999999999999999" << none << none;
+    }
+    void readMoney() {
+        QFETCH(QString, text);
+        QFETCH(std::optional<qint64>, serverCents);
+        QFETCH(std::optional<qint64>, typedCents);
+        const auto cents = [](std::optional<Money> amount) {
+            return amount ? std::optional<qint64>(amount->cents()) : std::nullopt;
+        };
+        QCOMPARE(cents(Money::parse(text)), serverCents);
+        QCOMPARE(cents(Money::parseTyped(text)), typedCents);
+    }
+
+    void moneyForms_data() {
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("twoDecimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tenth") << qint64(3030) << "30.30" << "30.3";
+        QTest::newRow("whole") << qint64(10000) << "100.00" << "100.0";
+        QTest::newRow("cents") << qint64(1234) << "12.34" << "12.34";
+        QTest::newRow("zero") << qint64(0) << "0.00" << "0.0";
+        QTest::newRow("a negative cent") << qint64(-1) << "-0.01" << "-0.01";
+        QTest::newRow("negative") << qint64(-5510) << "-55.10" << "-55.1";
+    }
+    void moneyForms() {
+        QFETCH(qint64, cents);
+        QFETCH(QString, twoDecimals);
+        QFETCH(QString, text);
+        QCOMPARE(Money::fromCents(cents).twoDecimals(), twoDecimals);
+        QCOMPARE(Money::fromCents(cents).text(), text);
+    }
+
+    // The sums that floating numbers get wrong come out exact, and every amount reads back.
+    void moneySumsAreExact() {
+        QCOMPARE((*Money::parse("10.10") + *Money::parse("20.20")).text(), QStringLiteral("30.3"));
+        QCOMPARE((*Money::parse("100.10") - *Money::parse("45.00")).text(), QStringLiteral("55.1"));
+        QCOMPARE(*Money::parse("11.13") - *Money::parse("10") - *Money::parse("1.13"), Money());
+        for (qint64 cents = -20000; cents <= 20000; ++cents) {
+            const Money amount = Money::fromCents(cents);
+            QCOMPARE(Money::parse(amount.twoDecimals()), std::optional<Money>(amount));
+            QCOMPARE(Money::parse(amount.text()), std::optional<Money>(amount));
+        }
+    }
+
+    void nearestCent_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<std::optional<qint64>>("cents");
+        QTest::newRow("exact") << 384.42 << std::optional<qint64>(38442);
+        QTest::newRow("a float sum") << 10.1 + 20.2 << std::optional<qint64>(3030);
+        QTest::newRow("tie away from zero") << 0.125 << std::optional<qint64>(13);
+        QTest::newRow("not finite") << kNaN << std::optional<qint64>();
+        QTest::newRow("too large") << 1e15 << std::optional<qint64>();
+    }
+    void nearestCent() {
+        QFETCH(double, value);
+        QFETCH(std::optional<qint64>, cents);
+        const std::optional<Money> amount = Money::nearestCent(value);
+        QCOMPARE(amount ? std::optional<qint64>(amount->cents()) : std::nullopt, cents);
+    }
+
+    void typedAmountText_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("as typed") << "12.5" << "12.5";
+        QTest::newRow("decimal comma") << "117,90" << "117.90";
+        QTest::newRow("blanks around") << " 8 " << "8";
+        QTest::newRow("point alone before") << ",5" << "0.5";
+        QTest::newRow("point alone after") << "12." << "12";
+    }
+    void typedAmountText() {
+        QFETCH(QString, typed);
+        QFETCH(QString, sent);
+        QCOMPARE(::typedAmountText(typed), sent);
     }
 };
 

@@ -636,22 +636,23 @@ private Q_SLOTS:
         QCOMPARE(invoice.remainingAmount, "20.00");
         QCOMPARE(invoice.newRemainingAmount, "20.00");
         QCOMPARE(invoice.dueDate, "28/02/2025");
-        QCOMPARE(invoice.getAlreadyPaidAmount(), 100.0);
+        QCOMPARE(invoice.getAlreadyPaidAmount(), Money::fromCents(10000));
     }
 
     void invoiceRemainingAmountUpdated_data() {
         QTest::addColumn<QString>("remaining");
-        QTest::addColumn<double>("paid");
+        QTest::addColumn<qint64>("paidCents");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("paid more than due") << "20.00" << 30.0 << "0.00";
-        QTest::newRow("paid part") << "20.00" << 5.5 << "14.50";
-        QTest::newRow("paid exactly") << "20.00" << 20.0 << "0.00";
-        QTest::newRow("nothing paid") << "12.5" << 0.0 << "12.50";
-        QTest::newRow("rounded to cents") << "10" << 3.333 << "6.67";
+        QTest::newRow("paid more than due") << "20.00" << qint64(3000) << "0.00";
+        QTest::newRow("paid part") << "20.00" << qint64(550) << "14.50";
+        QTest::newRow("paid exactly") << "20.00" << qint64(2000) << "0.00";
+        QTest::newRow("nothing paid") << "12.5" << qint64(0) << "12.50";
+        QTest::newRow("cents not lost") << "10.10" << qint64(1000) << "0.10";
     }
     void invoiceRemainingAmountUpdated() {
         QFETCH(QString, remaining);
-        QFETCH(double, paid);
+        QFETCH(qint64, paidCents);
+        const Money paid = Money::fromCents(paidCents);
         QFETCH(QString, expected);
         Invoice invoice = Invoice::fromJson(fixtures::parse(fixtures::invoice));
         invoice.remainingAmount = remaining;
@@ -662,15 +663,15 @@ private Q_SLOTS:
     // Each update starts again from the remaining amount, never from the previous result.
     void invoiceUpdatesStartFromRemainingAmount() {
         Invoice invoice = Invoice::fromJson(fixtures::parse(fixtures::invoice));
-        invoice.remainingAmountUpdated(5.5);
-        invoice.remainingAmountUpdated(3);
+        invoice.remainingAmountUpdated(Money::fromCents(550));
+        invoice.remainingAmountUpdated(Money::fromCents(300));
         QCOMPARE(invoice.newRemainingAmount, "17.00");
     }
 
     void invoiceUnreadableAmountsFail() {
         Invoice invoice = Invoice::fromJson(fixtures::parse(fixtures::invoice));
         invoice.remainingAmount = "20,00";
-        QVERIFY(failureOf([&] { invoice.remainingAmountUpdated(1); }));
+        QVERIFY(failureOf([&] { invoice.remainingAmountUpdated(Money::fromCents(100)); }));
         QCOMPARE(invoice.newRemainingAmount, "20.00");
         QVERIFY(failureOf([&] { invoice.getAlreadyPaidAmount(); }));
     }
@@ -714,16 +715,17 @@ private Q_SLOTS:
 
     void invoicePendingRemainingAmountUpdated_data() {
         QTest::addColumn<QString>("total");
-        QTest::addColumn<double>("paid");
+        QTest::addColumn<qint64>("paidCents");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("part paid") << "25" << 10.0 << "15.00";
-        QTest::newRow("paid more than total") << "25" << 40.0 << "0.00";
-        QTest::newRow("unreadable total counts 0") << "25,00" << 10.0 << "0.00";
-        QTest::newRow("nothing paid") << "58.24" << 0.0 << "58.24";
+        QTest::newRow("part paid") << "25" << qint64(1000) << "15.00";
+        QTest::newRow("paid more than total") << "25" << qint64(4000) << "0.00";
+        QTest::newRow("unreadable total counts 0") << "25,00" << qint64(1000) << "0.00";
+        QTest::newRow("nothing paid") << "58.24" << qint64(0) << "58.24";
     }
     void invoicePendingRemainingAmountUpdated() {
         QFETCH(QString, total);
-        QFETCH(double, paid);
+        QFETCH(qint64, paidCents);
+        const Money paid = Money::fromCents(paidCents);
         QFETCH(QString, expected);
         InvoicePending pending = InvoicePending::fromJson(fixtures::invoicePending());
         pending.totalWithTax = total;

@@ -61,6 +61,8 @@ public:
     void prevPaymentTypeFocus();
     // Position of the focused invoice input; 0 when none has the focus.
     int getFocusedNodeIndex() const;
+    // Whether the pending invoice's input has the focus.
+    bool pendingLineFocused() const;
 
     // Each notifies.
     void setPaymentDeclared();
@@ -83,7 +85,6 @@ private:
 
     // Index of the invoice input with the focus; -1 when none has it.
     int focusedLine() const;
-    bool pendingLineFocused() const;
     void focusLine(int index);
     void focusFirstInvoice();
     void moveChoiceFocus(int step);

@@ -1,5 +1,6 @@
 #include "core/money.h"
 
+#include "core/app_error.h"
 #include "core/number_text.h"
 
 #include <cmath>
@@ -8,9 +9,7 @@ namespace {
 
 bool isDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
 
-} // namespace
-
-std::optional<Money> Money::parse(const QString& text) {
+std::optional<Money> parseWith(const QString& text, bool commaIsPoint) {
     qsizetype at = 0;
     const bool negative = text.startsWith(u'-');
     if (negative)
@@ -20,11 +19,11 @@ std::optional<Money> Money::parse(const QString& text) {
     for (; at < text.size() && isDigit(text[at]); ++at) {
         anyDigit = true;
         cents = cents * 10 + text[at].digitValue();
-        if (cents > maximum().cents() / 100)
+        if (cents > Money::maximum().cents() / 100)
             return std::nullopt;
     }
     cents *= 100;
-    if (at < text.size() && (text[at] == u'.' || text[at] == u',')) {
+    if (at < text.size() && (text[at] == u'.' || (commaIsPoint && text[at] == u','))) {
         ++at;
         int decimals = 0;
         for (; at < text.size() && isDigit(text[at]); ++at, ++decimals) {
@@ -38,13 +37,23 @@ std::optional<Money> Money::parse(const QString& text) {
                 return std::nullopt;
         }
     }
-    if (!anyDigit || at != text.size() || cents > maximum().cents())
+    if (!anyDigit || at != text.size() || cents > Money::maximum().cents())
         return std::nullopt;
-    return Money(negative ? -cents : cents);
+    return Money::fromCents(negative ? -cents : cents);
+}
+
+} // namespace
+
+std::optional<Money> Money::parse(const QString& text) { return parseWith(text, false); }
+
+Money Money::read(const QString& text) {
+    if (const std::optional<Money> amount = parse(text))
+        return *amount;
+    throw AppError(QStringLiteral("Montant illisible : \"%1\"").arg(text.left(40)));
 }
 
 std::optional<Money> Money::parseTyped(const QString& text) {
-    const std::optional<Money> amount = parse(text);
+    const std::optional<Money> amount = parseWith(text, true);
     if (!amount || amount->isNegative())
         return std::nullopt;
     return amount;
@@ -74,5 +83,9 @@ QString Money::text() const {
 QString typedAmountText(const QString& typed) {
     QString text = typed.trimmed();
     text.replace(u',', u'.');
+    if (text.startsWith(u'.'))
+        text.prepend(u'0');
+    if (text.endsWith(u'.'))
+        text.chop(1);
     return text;
 }

@@ -22,11 +22,15 @@ public:
     // The largest magnitude read from a text: 999,999,999,999.99 €.
     static constexpr Money maximum() { return Money(99'999'999'999'999); }
 
-    // Optional "-", digits, then optionally a "." or "," followed by digits; ".5" and "12." are
-    // read as 0.50 and 12.00. Absent for anything else: an empty text, blanks, an exponent, a
-    // digit other than 0 after the cent, a magnitude above maximum().
+    // An amount text of the server: optional "-", digits, then optionally a "." followed by
+    // digits; ".5" and "12." are read as 0.50 and 12.00. Absent for anything else: an empty
+    // text, blanks, a comma, an exponent, a digit other than 0 after the cent, a magnitude above
+    // maximum().
     static std::optional<Money> parse(const QString& text);
-    // Absent also for a negative amount: what a cashier may type as an amount handed over.
+    // The same, throwing AppError ("Montant illisible : ...") instead of giving nothing.
+    static Money read(const QString& text);
+    // What a cashier may type as an amount handed over: as parse(), with a decimal comma
+    // accepted as the point, and absent for a negative amount.
     static std::optional<Money> parseTyped(const QString& text);
     // The cent nearest to a computed floating number (exact ties away from zero), as the
     // two-decimal form of the number texts rounds it; absent beyond maximum() or when not finite.
@@ -55,6 +59,7 @@ private:
     qint64 m_cents = 0;
 };
 
-// An amount as the cashier typed it, to be sent as typed: blanks at the ends dropped and a
-// decimal comma written as a point ("117,90" goes out as "117.90").
+// An amount as the cashier typed it, to be sent as typed but in the server's number form: blanks
+// at the ends dropped, a decimal comma written as a point ("117,90" goes out as "117.90"), a
+// lone point completed (".5" as "0.5", "12." as "12").
 QString typedAmountText(const QString& typed);

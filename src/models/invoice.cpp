@@ -2,7 +2,6 @@
 
 #include "core/app_error.h"
 #include "core/date_service.h"
-#include "core/number_text.h"
 #include "models/json_reader.h"
 
 #include <algorithm>
@@ -35,11 +34,10 @@ bool Invoice::pastDueDate(const QDateTime& now) const {
     return QDateTime(*due, QTime(23, 59, 59)) < now;
 }
 
-double Invoice::getAlreadyPaidAmount() const {
-    return NumberText::parseNumber(totalWithTax) - NumberText::parseNumber(remainingAmount);
+Money Invoice::getAlreadyPaidAmount() const {
+    return Money::read(totalWithTax) - Money::read(remainingAmount);
 }
 
-void Invoice::remainingAmountUpdated(double paid) {
-    const double remaining = NumberText::parseNumber(remainingAmount) - paid;
-    newRemainingAmount = NumberText::twoDecimals(std::max(remaining, 0.0));
+void Invoice::remainingAmountUpdated(Money paid) {
+    newRemainingAmount = std::max(Money::read(remainingAmount) - paid, Money()).twoDecimals();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/money.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,9 +21,9 @@ struct Invoice {
     // True once the due day is over (after 23:59:59 of the due date, local time).
     // Throws AppError when the due date is not a "dd/MM/yyyy" date.
     bool pastDueDate(const QDateTime& now = QDateTime::currentDateTime()) const;
-    // totalWithTax - remainingAmount; throws AppError when either is not a number.
-    double getAlreadyPaidAmount() const;
+    // totalWithTax - remainingAmount; throws AppError when either is not an amount.
+    Money getAlreadyPaidAmount() const;
     // newRemainingAmount = remainingAmount - paid, never below 0, with two decimals.
-    // Always starts from remainingAmount. Throws AppError when it is not a number.
-    void remainingAmountUpdated(double paid);
+    // Always starts from remainingAmount. Throws AppError when it is not an amount.
+    void remainingAmountUpdated(Money paid);
 };

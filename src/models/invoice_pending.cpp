@@ -1,6 +1,5 @@
 #include "models/invoice_pending.h"
 
-#include "core/number_text.h"
 #include "models/json_reader.h"
 
 #include <algorithm>
@@ -34,7 +33,7 @@ InvoicePending InvoicePending::fromJson(const Json& object) {
     return pending;
 }
 
-void InvoicePending::remainingAmountUpdated(double paid) {
-    const double total = NumberText::tryParseNumber(totalWithTax).value_or(0.0);
-    newRemainingAmount = NumberText::twoDecimals(std::max(total - paid, 0.0));
+void InvoicePending::remainingAmountUpdated(Money paid) {
+    const Money total = Money::parse(totalWithTax).value_or(Money());
+    newRemainingAmount = std::max(total - paid, Money()).twoDecimals();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/money.h"
 #include "models/generic_line.h"
 
 #include <QString>
@@ -26,5 +27,5 @@ struct InvoicePending {
 
     // newRemainingAmount = total - paid, never below 0, with two decimals. An unreadable
     // total counts as 0.
-    void remainingAmountUpdated(double paid);
+    void remainingAmountUpdated(Money paid);
 };

@@ -1,6 +1,5 @@
 #include "pages/detailled_payment_page.h"
 
-#include "api/api_service.h"
 #include "components/inputs/paid_amound_input.h"
 #include "components/tables/detailled_payment_types_list.h"
 #include "components/tables/invoices_to_impact_list.h"
@@ -11,12 +10,10 @@
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
 #include "core/date_service.h"
-#include "core/number_text.h"
+#include "core/money.h"
 #include "gui/services/detailled_payment_dialogs.h"
-#include "models/invoice.h"
-#include "models/payment.h"
-#include "models/payment_type.h"
 #include "gui/services/snackbar_service.h"
+#include "services/detailled_payment_flow.h"
 #include "ui_kit/theme.h"
 #include "ui_kit/window_keys.h"
 #include "wrappers/action_list_detailled_payment.h"
@@ -46,11 +43,6 @@ bool isInertKey(int key) {
     default:
         return false;
     }
-}
-
-qint64 clientId(ControllerRegistry& registry) {
-    const auto& client = registry.get<ClientController>().client();
-    return client ? client->id : 0;
 }
 
 QLabel* text(QWidget* parent) {
@@ -93,7 +85,23 @@ DetailledPaymentPage::DetailledPaymentPage(ControllerRegistry& registry, std::op
     connect(&registry.get<TableController>(), &Observable::changed, this, &DetailledPaymentPage::_followHeader);
     _followHeader();
     registry.get<DetailledPaymentFocusController>().paidAmountFocus().requestFocus();
-    _load(std::move(pending));
+    _followFlow();
+    registry.get<DetailledPaymentFlow>().open(this, std::move(pending));
+}
+
+void DetailledPaymentPage::_followFlow() {
+    auto& flow = m_registry.get<DetailledPaymentFlow>();
+    connect(&flow, &DetailledPaymentFlow::paymentTypesOffered, this,
+            [this](const std::vector<PaymentType>& types) { DetailledPaymentDialogs(m_registry).showPaymentMethodDialog(types); });
+    connect(&flow, &DetailledPaymentFlow::leftToDispatch, this,
+            [this] { DetailledPaymentDialogs(m_registry).showValidateDetailledPaymentDialog(); });
+    connect(&flow, &DetailledPaymentFlow::failed, this, [this](const AppError& error) { SnackBarService::showError(this, error); });
+    connect(&flow, &DetailledPaymentFlow::refused, this, [this](const QString& text) { SnackBarService::showError(this, text); });
+    connect(&flow, &DetailledPaymentFlow::noticeRaised, this, [this](const QString& text) { SnackBarService::showNotice(this, text); });
+    connect(&flow, &DetailledPaymentFlow::paid, this, [this] {
+        SnackBarService::showSuccess(this, paidText);
+        Q_EMIT closeRequested();
+    });
 }
 
 QWidget* DetailledPaymentPage::_headerCard() {
@@ -106,7 +114,7 @@ QWidget* DetailledPaymentPage::_headerCard() {
     m_amountLeft = text(card);
     m_amountLeft->setObjectName(QStringLiteral("amountGivenLeft"));
     m_paidAmount = new PaidAmoundInput(
-        m_registry, [this] { DetailledPaymentDialogs(m_registry).showPaymentMethodDialog(); }, card);
+        m_registry, [this] { m_registry.get<DetailledPaymentFlow>().offerPaymentTypes(this); }, card);
     m_paymentTypes = new DetailledPaymentTypesList(m_registry, card);
 
     const auto line = [card](QWidget* left, QWidget* right) {
@@ -138,33 +146,14 @@ void DetailledPaymentPage::_followHeader() {
                                 .arg(invoiceToPay ? invoiceToPay->remainingAmount + QStringLiteral(" €")
                                                   : QStringLiteral("0 €")));
     QString totalDue;
-    if (const auto balance = NumberText::tryParseNumber(client ? client->balance : QStringLiteral("0")))
-        totalDue = NumberText::twoDecimals(m_registry.get<TableController>().totalPriceTTC() + *balance) +
-                   QStringLiteral(" €");
+    const auto balance = Money::parse(client ? client->balance : QStringLiteral("0"));
+    const auto invoiceTotal = Money::nearestCent(m_registry.get<TableController>().totalPriceTTC());
+    if (balance && invoiceTotal)
+        totalDue = (*invoiceTotal + *balance).twoDecimals() + QStringLiteral(" €");
     m_totalDue->setText(QStringLiteral("Total du : <b>%1</b>").arg(totalDue));
     m_amountLeft->setText(QStringLiteral("Reste : ") +
-                          NumberText::twoDecimals(m_registry.get<DetailledPaymentController>().amountGivenLeft()) +
+                          m_registry.get<DetailledPaymentController>().amountGivenLeft().twoDecimals() +
                           QStringLiteral(" €"));
-}
-
-void DetailledPaymentPage::_load(std::optional<InvoicePending> pending) {
-    auto& payment = m_registry.get<DetailledPaymentController>();
-    const qint64 pendingId = m_registry.get<ClientController>().invoicePendingId();
-    if (pending)
-        payment.setInvoicePending(std::move(pending));
-    else if (pendingId == 0)
-        payment.setInvoicePending(std::nullopt);
-    auto& api = m_registry.get<ApiService>();
-    api.getUnPaidInvoicesByClient(
-        this, clientId(m_registry), [&payment](std::vector<Invoice> invoices) { payment.setUnpaidInvoices(std::move(invoices)); },
-        [](const AppError&) {});
-    api.getPaymentTypes(
-        this, [&payment](std::vector<PaymentType> types) { payment.setPaymentTypes(types); }, [](const AppError&) {});
-    // The record the screen shows is the one settled, whatever was handed over.
-    if (pendingId != 0)
-        api.invoicePendingById(
-            this, pendingId, [&payment](InvoicePending shown) { payment.setInvoicePending(std::move(shown)); },
-            [this](const AppError& error) { SnackBarService::showError(this, error); });
 }
 
 KeyResult DetailledPaymentPage::handleKey(const QKeyEvent& event) {
@@ -203,19 +192,23 @@ void DetailledPaymentPage::_restart() {
 }
 
 void DetailledPaymentPage::_abandon() {
+    // A payment on its way is not abandoned: its answer must be seen.
+    if (!m_registry.get<DetailledPaymentFlow>().canLeave())
+        return;
     SnackBarService::showSuccess(this, abandonedText);
     Q_EMIT closeRequested();
 }
 
 void DetailledPaymentPage::_setMaxAmount() {
     auto& payment = m_registry.get<DetailledPaymentController>();
-    const int index = m_registry.get<DetailledPaymentFocusController>().getFocusedNodeIndex();
-    try {
-        payment.setMaxAmountToInvoice(index);
-    } catch (const AppError& error) {
-        SnackBarService::showError(this, error);
+    auto& focus = m_registry.get<DetailledPaymentFocusController>();
+    if (focus.pendingLineFocused()) {
+        payment.setMaxAmountToInvoicePending();
+        payment.updatePendingEditStatus(PaymentStatus::ok);
         return;
     }
+    const int index = focus.getFocusedNodeIndex();
+    payment.setMaxAmountToInvoice(index);
     if (index < int(payment.unpaidInvoices().size()))
         payment.updateEditStatus(payment.unpaidInvoices()[std::size_t(index)].id, PaymentStatus::ok);
 }
@@ -230,52 +223,5 @@ void DetailledPaymentPage::validate() {
     };
     focus.creditButtonFocus().setKeyHandler(betweenButtons);
     focus.cancelButtonFocus().setKeyHandler(betweenButtons);
-    if (m_submitting)
-        return;
-
-    using Outcome = DetailledPaymentController::TurnOutcome;
-    Outcome outcome = Outcome::NotStarted;
-    try {
-        outcome = m_registry.get<DetailledPaymentController>().validateTurn(clientId(m_registry));
-    } catch (const AppError& error) {
-        SnackBarService::showError(this, error);
-        return;
-    }
-    switch (outcome) {
-    case Outcome::NotStarted:
-        return;
-    case Outcome::LeftToDispatch:
-        DetailledPaymentDialogs(m_registry).showValidateDetailledPaymentDialog();
-        return;
-    case Outcome::NextPaymentType:
-        DetailledPaymentDialogs(m_registry).showPaymentMethodDialog();
-        return;
-    case Outcome::PaymentReady:
-        _submit();
-        return;
-    }
-}
-
-void DetailledPaymentPage::_submit() {
-    auto& app = m_registry.get<AppController>();
-    const auto finish = [this, &app] {
-        m_submitting = false;
-        app.setLoading(false);
-    };
-    const auto fail = [this, finish](const AppError& error) {
-        finish();
-        SnackBarService::showError(this, error);
-    };
-    m_submitting = true;
-    app.setLoading(true);
-    const auto& payment = m_registry.get<DetailledPaymentController>();
-    m_registry.get<ApiService>().newPayment(
-        this, payment.paymentDTO(), payment.submissionKey(),
-        [this, finish, &app](const Payment&) {
-            finish();
-            SnackBarService::showSuccess(this, paidText);
-            app.resetInvoice();
-            Q_EMIT closeRequested();
-        },
-        fail);
+    m_registry.get<DetailledPaymentFlow>().validate(this);
 }

@@ -2,6 +2,7 @@
 
 #include "core/focus_handle.h"
 #include "models/invoice_pending.h"
+#include "services/detailled_payment_flow.h"
 
 #include <QWidget>
 
@@ -19,13 +20,13 @@ class QLabel;
 // over is spread, one payment type at a time, over the client's unpaid invoices and the pending
 // invoice being settled, then sent as one payment. Its state lives in DetailledPaymentController
 // and DetailledPaymentFocusController, so leaving with F2 and coming back finds the amounts
-// typed. It asks the server for what it shows when it opens.
+// typed. What it shows is asked for by DetailledPaymentFlow when it opens.
 class DetailledPaymentPage : public QWidget {
     Q_OBJECT
 public:
     static inline const QString titleText = QStringLiteral("Règlement Détaillé");
     static inline const QString abandonedText = QStringLiteral("Facture déclarée non réglée.");
-    static inline const QString paidText = QStringLiteral("Paiement détaillé effectué !");
+    static inline const QString paidText = DetailledPaymentFlow::paidText;
 
     // `pending`: the pending invoice the payment was chosen for, if any.
     DetailledPaymentPage(ControllerRegistry& registry, std::optional<InvoicePending> pending,
@@ -36,9 +37,9 @@ public:
     // focused invoice (the first when none has the focus), F12 validates.
     KeyResult handleKey(const QKeyEvent& event);
     std::function<void()> actionForKey(int key);
-    // Refuses while part of the turn is left to spread, starts the next turn while the amount
-    // given is not covered, otherwise sends the payment. Sends nothing while a submission waits;
-    // after a failed one, sends the same payment again.
+    // DetailledPaymentFlow::validate: refuses while the turn is not exactly spread, starts the
+    // next turn while the amount given is not covered, otherwise sends the payment. Sends
+    // nothing while a submission waits; after a failed one, sends the same payment again.
     void validate();
 
     PaidAmoundInput* paidAmountInput() const { return m_paidAmount; }
@@ -51,10 +52,10 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
-    void _load(std::optional<InvoicePending> pending);
+    // Messages, dialogs and the end of the screen follow DetailledPaymentFlow.
+    void _followFlow();
     QWidget* _headerCard();
     void _followHeader();
-    void _submit();
     void _restart();
     void _abandon();
     void _setMaxAmount();
@@ -68,5 +69,4 @@ private:
     QLabel* m_invoiceToPay = nullptr;
     QLabel* m_totalDue = nullptr;
     QLabel* m_amountLeft = nullptr;
-    bool m_submitting = false;
 };

@@ -3,9 +3,8 @@
 #include "components/inputs/amount_field.h"
 #include "controllers/detailled_payment_controller.h"
 #include "controllers/detailled_payment_focus_controller.h"
-#include "core/app_error.h"
 #include "core/controller_registry.h"
-#include "core/number_text.h"
+#include "core/money.h"
 #include "ui_kit/bindings.h"
 #include "ui_kit/theme.h"
 
@@ -25,9 +24,8 @@ PaidAmoundInput::PaidAmoundInput(ControllerRegistry& registry, std::function<voi
     bindFocus(registry.get<DetailledPaymentFocusController>().paidAmountFocus(), *input);
 
     const auto validate = [this](const QString& text) {
-        m_field->setMessage(!text.isEmpty() && !NumberText::tryParseNumber(text)
-                                ? DetailledPaymentController::invalidValueMessage
-                                : QString());
+        m_field->setMessage(!text.isEmpty() && !Money::parseTyped(text) ? DetailledPaymentController::invalidValueMessage
+                                                                        : QString());
     };
     validate(payment.amountGivenBuffer.text());
     connect(&payment.amountGivenBuffer, &TextBuffer::textChanged, this, validate);
@@ -48,12 +46,10 @@ void PaidAmoundInput::_follow() {
 void PaidAmoundInput::_onEnter() {
     auto& payment = m_registry.get<DetailledPaymentController>();
     auto& focus = m_registry.get<DetailledPaymentFocusController>();
-    const QString text = payment.amountGivenBuffer.text();
-    if (text.isEmpty() || !NumberText::tryParseNumber(text)) {
+    if (!payment.setAmountGiven()) {
         focus.paidAmountFocus().requestFocus();
         return;
     }
-    payment.setAmountGiven();
     m_choosePaymentType();
     focus.setPaymentDeclared();
 }

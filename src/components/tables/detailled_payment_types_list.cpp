@@ -3,9 +3,8 @@
 #include "components/inputs/amount_field.h"
 #include "controllers/detailled_payment_controller.h"
 #include "controllers/detailled_payment_focus_controller.h"
-#include "core/app_error.h"
 #include "core/controller_registry.h"
-#include "core/number_text.h"
+#include "core/money.h"
 #include "ui_kit/bindings.h"
 
 #include <QHBoxLayout>
@@ -17,7 +16,7 @@ namespace {
 
 constexpr double inputWidthShare = 0.15;
 
-bool readable(const QString& text) { return !text.isEmpty() && NumberText::tryParseNumber(text).has_value(); }
+bool readable(const QString& text) { return Money::parseTyped(text).has_value(); }
 
 } // namespace
 
@@ -56,23 +55,16 @@ void DetailledPaymentTypeInput::_follow() {
 }
 
 void DetailledPaymentTypeInput::_onEdited(const QString& text) {
-    if (!readable(text))
-        return;
-    try {
+    if (readable(text))
         m_registry.get<DetailledPaymentController>().handlePaymentTypeValue(text, m_buffer);
-    } catch (const AppError&) {
-        // The amount given or another type's amount cannot be read: no cap.
-    }
 }
 
 void DetailledPaymentTypeInput::_onEnter() {
-    const QString text = m_buffer.text();
-    if (!readable(text)) {
+    if (!m_registry.get<DetailledPaymentController>().setPaymentTypeAmountGiven(m_buffer.text())) {
         m_focus.requestFocus();
         return;
     }
     auto& focus = m_registry.get<DetailledPaymentFocusController>();
-    m_registry.get<DetailledPaymentController>().setPaymentTypeAmountGiven(text);
     focus.setPaymentTypesValueSet();
     focus.nextFocus();
 }

@@ -5,7 +5,7 @@
 #include "controllers/detailled_payment_focus_controller.h"
 #include "core/app_error.h"
 #include "core/controller_registry.h"
-#include "core/number_text.h"
+#include "core/money.h"
 #include "gui/services/snackbar_service.h"
 #include "ui_kit/bindings.h"
 #include "ui_kit/row_pool.h"
@@ -48,13 +48,14 @@ QLabel* blockTitle(const QString& text, QWidget* parent) {
 
 QString alreadyPaid(const Invoice& invoice) {
     try {
-        return NumberText::twoDecimals(invoice.getAlreadyPaidAmount()) + QStringLiteral(" €");
+        return invoice.getAlreadyPaidAmount().twoDecimals() + QStringLiteral(" €");
     } catch (const AppError&) {
         return {};
     }
 }
 
-bool readable(const QString& text) { return NumberText::tryParseNumber(text).has_value(); }
+// An amount the cashier may put on an invoice: a positive or zero amount, or nothing yet.
+bool readable(const QString& text) { return text.isEmpty() || Money::parseTyped(text).has_value(); }
 
 } // namespace
 
@@ -188,6 +189,8 @@ void InvoicesToImpactList::_followPending() {
             m_focus.setPendingLineFocus(handle);
             onUserEdit(*input, [this](const QString& text) { _onPendingEdited(text); });
             connect(input, &QLineEdit::returnPressed, this, &InvoicesToImpactList::_onPendingEnter);
+            connect(input, &QLineEdit::editingFinished, this,
+                    [this] { DetailledPaymentController::leaveAmountInput(m_payment.pendingAmountBuffer); });
             m_pendingContent = frame;
         }
         m_pendingBlock->addWidget(m_pendingContent);
@@ -231,6 +234,7 @@ InvoicesToImpactList::PooledRow& InvoicesToImpactList::_newRow() {
     PooledRow& row = m_pool.emplace_back(PooledRow{widget, new TextBinding(*input, nullptr), new FocusBinding(*input, nullptr)});
     onUserEdit(*input, [this, &row](const QString& text) { _onInvoiceEdited(row.index, text); });
     connect(input, &QLineEdit::returnPressed, this, [this, &row] { _onInvoiceEnter(row.index); });
+    connect(input, &QLineEdit::editingFinished, this, [this, &row] { _onInvoiceLeft(row.index); });
     widget->show();
     return row;
 }
@@ -327,18 +331,16 @@ struct AmountTarget {
     std::function<void(const QString& amount)> submit;
 };
 
-// A change typed in the input: an empty text counts as "0.00"; a readable amount is capped.
+// A change typed in the input: an emptied input reads "0.00" again (a "0" typed stays, so that
+// "0.10" can be typed); a readable amount is capped; a negative or unreadable one is refused.
 void amountEdited(const QString& text, const AmountTarget& target) {
-    const QString amount = text.isEmpty() ? QStringLiteral("0.00") : text;
-    if (!readable(amount)) {
+    if (text.isEmpty())
+        target.buffer.setText(QStringLiteral("0.00"));
+    if (!readable(text)) {
         target.setStatus(PaymentStatus::error);
     } else {
         target.setStatus(PaymentStatus::waiting);
-        try {
-            target.cap(amount);
-        } catch (const AppError&) {
-            // What is left to dispatch cannot be read: the amount stays as typed.
-        }
+        target.cap(target.buffer.text());
     }
     target.setMessage(readable(target.buffer.text()) ? QString() : DetailledPaymentController::invalidValueMessage);
 }
@@ -401,6 +403,11 @@ void InvoicesToImpactList::_onInvoiceEdited(int row, const QString& text) {
 void InvoicesToImpactList::_onInvoiceEnter(int row) {
     if (const auto target = invoiceTarget(m_payment, row))
         amountEntered(this, *target, m_focus);
+}
+
+void InvoicesToImpactList::_onInvoiceLeft(int row) {
+    if (const auto target = invoiceTarget(m_payment, row))
+        DetailledPaymentController::leaveAmountInput(target->buffer);
 }
 
 void InvoicesToImpactList::_onPendingEdited(const QString& text) {

@@ -72,6 +72,8 @@ private:
     void _registerLineFocus();
     void _onInvoiceEdited(int row, const QString& text);
     void _onInvoiceEnter(int row);
+    // Leaving an amount input that reads 0 shows "0.00" again.
+    void _onInvoiceLeft(int row);
     void _onPendingEdited(const QString& text);
     void _onPendingEnter();
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "models/invoice_pending.h"
+#include "models/payment_type.h"
 
 #include <optional>
+#include <vector>
 
 class ControllerRegistry;
 class DetailledPaymentPage;
@@ -17,9 +19,8 @@ public:
     // payment was chosen for (none when it was chosen for an unpaid invoice). Null when the main
     // window is not there.
     DetailledPaymentPage* showDetailledPaymentDialog(std::optional<InvoicePending> pending);
-    // Fetches the payment types and offers those not used yet in this payment; "Aucun moyen de
-    // paiement disponible" when none is left.
-    void showPaymentMethodDialog();
+    // The picker of the payment type for the next turn, offering `types`.
+    void showPaymentMethodDialog(std::vector<PaymentType> types);
     // "Impossible de valider.": what is left of the turn's amount, and the way to credit it.
     void showValidateDetailledPaymentDialog();
 
