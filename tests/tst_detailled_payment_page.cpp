@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -482,6 +483,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_main->home().currentPage(), static_cast<QWidget*>(m_main->home().scaffold()));
         QCOMPARE(payments().size(), 1);
         QTRY_VERIFY(!m_main->registry.get<AppController>().loading());
+        QVERIFY(m_main->home().scaffold()->findChild<QProgressBar*>(QStringLiteral("loadingBar"))->isHidden());
     }
 
     // The picker closed with Escape leaves a way on: F12 opens it again.

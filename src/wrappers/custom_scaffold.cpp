@@ -178,7 +178,10 @@ QWidget* CustomScaffold::_header(AppController& app) {
 }
 
 void CustomScaffold::_followLoading() {
-    if (m_progressBar->isVisible() != m_app.loading())
+    // Compared with the bar's own flag, not isVisible(): while a page is stacked over the main
+    // window the bar is not visible whatever its flag, and a flag left on would show a running
+    // bar once the main window is back.
+    if (m_progressBar->isHidden() == m_app.loading())
         m_progressBar->setVisible(m_app.loading());
     m_progressBar->raise();
 }
