@@ -30,6 +30,7 @@ public:
     bool number_unsigned(Json::number_unsigned_t value) { return add(Json(value)); }
     bool number_float(Json::number_float_t value, const Json::string_t&) { return add(Json(value)); }
     bool string(Json::string_t& value) { return add(Json(std::move(value))); }
+    // Asked for by the interface; JSON text holds no binary value.
     bool binary(Json::binary_t& value) { return add(Json(std::move(value))); }
     bool start_object(std::size_t) { return open(Json::value_t::object); }
     bool start_array(std::size_t) { return open(Json::value_t::array); }
