@@ -6,6 +6,7 @@
 // time of the UI thread, medians, beside their budgets.
 
 #include "backoffice_thread.h"
+#include "bench_invoices.h"
 #include "bench_report.h"
 #include "components/inputs/amount_field.h"
 #include "components/inputs/paid_amound_input.h"
@@ -32,21 +33,7 @@ using namespace InvoiceEntryFixture;
 
 namespace {
 
-constexpr int invoiceCount = 2000;
-
-QByteArray unpaidAnswer() {
-    Json invoices = Json::array();
-    for (int i = 0; i < invoiceCount; ++i) {
-        const std::string number = QStringLiteral("FA2026-%1").arg(i, 6, 10, QLatin1Char('0')).toStdString();
-        invoices.push_back(Json{{"id", 1000 + i}, {"number", number}, {"date", "01/03/2026"},
-                                {"total_with_tax", "120.00"}, {"remaining_amount", "80.00"},
-                                {"due_date", "31/03/2026"}, {"client_id", 7}, {"client_code", "C7"},
-                                {"client_name", "Boulangerie Martin"}, {"client_siret", ""}, {"address", ""},
-                                {"country_code", "FR"}, {"zip_code", "69002"}, {"city", "Lyon"},
-                                {"currency", "EUR"}, {"total_without_tax", "100.00"}, {"total_vat", "20.00"}});
-    }
-    return body(invoices);
-}
+constexpr int invoiceCount = BenchInvoices::unpaidCount;
 
 } // namespace
 
@@ -57,7 +44,7 @@ int main(int argc, char** argv) {
 
     BackOfficeThread backOffice;
     MainWindowFixture::scriptOpening(*backOffice);
-    (*backOffice).answer("GET", MainWindowFixture::unpaidInvoicesPrefix + QStringLiteral("7"), 200, unpaidAnswer());
+    (*backOffice).answer("GET", MainWindowFixture::unpaidInvoicesPrefix + QStringLiteral("7"), 200, BenchInvoices::answer(invoiceCount));
     (*backOffice).answer("GET", QStringLiteral("/api/payment-method"), 200,
                          body(Json::array({{{"id", 1}, {"label", "Espèces"}}, {{"id", 2}, {"label", "Carte bancaire"}}})));
     MainWindow main(*backOffice);

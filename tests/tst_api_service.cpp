@@ -18,12 +18,15 @@
 #include "models/vat.h"
 #include "api/back_office_url.h"
 #include "api/http_transport.h"
+#include "api/json_answer.h"
+#include "support/console_recorder.h"
 #include "support/fake_back_office.h"
 #include "support/hostile_server.h"
 #include "support/test_env.h"
 
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -40,6 +43,22 @@ namespace {
 const QString expiredBody = QStringLiteral(R"({"message": "Token : Expired token"})");
 const QString clientJson =
     QStringLiteral(R"({"id": 7, "code": "C7", "name": "Café du Nord", "city": "Lille"})");
+
+// The error of an answer that is not JSON, or too deep, as the cashier sees it.
+QString unreadableError(int status) {
+    return QStringLiteral("Exception: Réponse du serveur illisible (HTTP %1)").arg(status);
+}
+
+QByteArray nestedLists(int depth) {
+    return QByteArray(depth, '[') + QByteArray(depth, ']');
+}
+
+QByteArray clientList(int count) {
+    QByteArray clients = "[";
+    for (int i = 0; i < count; ++i)
+        clients += (i ? "," : "") + clientJson.toUtf8();
+    return clients + "]";
+}
 
 // What an operation delivered: a short summary of its result, or the text form of its error.
 struct Outcome {
@@ -221,8 +240,6 @@ private Q_SLOTS:
 
         const QString list = QStringLiteral("Exception: Erreur de type : une liste JSON était attendue");
         const QString typeError = QStringLiteral("Exception: Erreur de type*");
-        const QString jsonError = QStringLiteral("Exception: [json.exception.parse_error*");
-
         // Rule failFrom500AbsentOn404
         QTest::newRow("A404 200 record") << "getClient" << 200 << clientJson << "record" << false;
         QTest::newRow("A404 404 absent") << "getClient" << 404 << R"({"detail": "Client introuvable"})"
@@ -283,10 +300,10 @@ private Q_SLOTS:
                                       << "Exception: Montant invalide" << false;
         QTest::newRow("D login 401 expired") << "login" << 401 << expiredBody << "Exception" << false;
         // Decoding comes before every rule.
-        QTest::newRow("not JSON 500") << "getClient" << 500 << "<html>Erreur</html>" << jsonError << false;
+        QTest::newRow("not JSON 500") << "getClient" << 500 << "<html>Erreur</html>" << unreadableError(500) << false;
         QTest::newRow("not JSON 401 keeps session")
-            << "getClient" << 401 << "Unauthorized" << jsonError << false;
-        QTest::newRow("not JSON 200") << "getVats" << 200 << "" << jsonError << false;
+            << "getClient" << 401 << "Unauthorized" << unreadableError(401) << false;
+        QTest::newRow("not JSON 200") << "getVats" << 200 << "" << unreadableError(200) << false;
     }
     void statusRules() {
         QFETCH(QString, operation);
@@ -672,25 +689,22 @@ private Q_SLOTS:
         // The error's text form; with a final "*", the start of it.
         QTest::addColumn<QString>("expected");
 
-        const QString unreadable = QStringLiteral("Exception: Réponse du serveur illisible");
         const QString tooLarge = "Exception: " + HttpTransport::tooLargeText;
         const QString late = QStringLiteral("Exception: Le serveur n'a pas répondu à temps");
         const QString unknown = "Exception: " + HttpTransport::unknownOutcomeText;
-        const QString jsonError = QStringLiteral("Exception: [json.exception.parse_error*");
-        const auto lists = [](int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
         QByteArray deepDetail = R"({"detail":)";
         for (int level = 0; level < 5000; ++level)
             deepDetail += R"({"a":)";
         deepDetail += "1" + QByteArray(5001, '}');
         const QByteArray slowList = "[" + QByteArray(1000, ' ') + "]";
 
-        QTest::newRow("100000 nested lists") << "getClients" << HostileServer::answer(200, lists(100000)) << unreadable;
-        QTest::newRow("65 nested lists") << "getClients" << HostileServer::answer(200, lists(65)) << unreadable;
+        QTest::newRow("100000 nested lists") << "getClients" << HostileServer::answer(200, nestedLists(100000)) << unreadableError(200);
+        QTest::newRow("65 nested lists") << "getClients" << HostileServer::answer(200, nestedLists(65)) << unreadableError(200);
         QTest::newRow("64 nested lists are read")
-            << "getClients" << HostileServer::answer(200, lists(64)) << "Exception: Erreur de type*";
-        QTest::newRow("deep detail of an error") << "getVats" << HostileServer::answer(500, deepDetail) << unreadable;
+            << "getClients" << HostileServer::answer(200, nestedLists(64)) << "Exception: Erreur de type*";
+        QTest::newRow("deep detail of an error") << "getVats" << HostileServer::answer(500, deepDetail) << unreadableError(500);
         QTest::newRow("deep id in a list") << "getVats" << HostileServer::answer(200, "[" + deepDetail + "]")
-                                           << unreadable;
+                                           << unreadableError(200);
         QTest::newRow("cut after the server acted") << "newPayment" << HostileServer::cut() << unknown;
         QTest::newRow("cut reading") << "getVats" << HostileServer::cut()
                                      << "Exception: Impossible de joindre le serveur*";
@@ -704,9 +718,9 @@ private Q_SLOTS:
         QTest::newRow("not HTTP") << "getVats" << HostileServer::reply("\x01\x02 pas du HTTP\r\n\r\n")
                                   << "Exception: Impossible de joindre le serveur*";
         QTest::newRow("HTML error page")
-            << "getVats" << HostileServer::answer(502, "<html>Bad gateway</html>", "text/html") << jsonError;
+            << "getVats" << HostileServer::answer(502, "<html>Bad gateway</html>", "text/html") << unreadableError(502);
         QTest::newRow("unterminated string")
-            << "getVats" << HostileServer::answer(200, "[\"" + QByteArray(2000000, 'x')) << jsonError;
+            << "getVats" << HostileServer::answer(200, "[\"" + QByteArray(2000000, 'x')) << unreadableError(200);
         QTest::newRow("long detail") << "getVats"
                                      << HostileServer::answer(500, "{\"detail\": \"" + QByteArray(100000, 'x') + "\"}")
                                      << "Exception: " + QString(300, u'x') + QChar(0x2026);
@@ -715,7 +729,7 @@ private Q_SLOTS:
         QTest::newRow("401 with a detail") << "getVats" << HostileServer::answer(401, R"({"detail": "Session inconnue"})")
                                            << "Exception: Session inconnue";
         QTest::newRow("401 not JSON") << "getVats" << HostileServer::answer(401, "Unauthorized", "text/plain")
-                                      << jsonError;
+                                      << unreadableError(401);
         QTest::newRow("401 on a payment") << "newPayment" << HostileServer::answer(401, expiredBody.toUtf8())
                                           << "Exception";
     }
@@ -766,6 +780,110 @@ private Q_SLOTS:
         connect(&server, &HostileServer::requestReceived, this, [] { QThread::msleep(1500); }, Qt::QueuedConnection);
 
         QCOMPARE(run("getVats").result, "list of 0");
+    }
+
+    // Reading the answer counts against the call's deadline: a large answer that the program
+    // could not read before it (the thread was busy when the answer came) fails as late, and
+    // the worker reading it stops, instead of delivering it whenever the reading ends.
+    void aLargeAnswerReadPastTheDeadlineIsLate() {
+        HostileServer server;
+        useServer(server.env());
+        transport().setDeadline(500ms);
+        server.setFallback([clients = clientList(15000)](QTcpSocket& socket) {
+            HostileServer::answer(200, clients)(socket);
+            // Handed over whole, then the thread stays busy past the deadline.
+            while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(5000)) {
+            }
+            QThread::msleep(1500);
+        });
+
+        QCOMPARE(run("getClients").error, "Exception: Le serveur n'a pas répondu à temps");
+    }
+
+    // An answer that is not JSON, or nested too deep, is told to the cashier in French with its
+    // status. The reader's own text (English, quoting the server's bytes) goes to the console,
+    // on one line, cut like every server text.
+    void unreadableAnswersAreToldInFrench_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        // The start of the reader's text on the console.
+        QTest::addColumn<QString>("readerText");
+        const QByteArray json = "application/json";
+        const QString syntaxError = QStringLiteral("[json.exception.parse_error.101]");
+        QStringEncoder utf32(QStringEncoder::Utf32LE);
+        const QByteArray utf32Body = utf32.encode(QStringLiteral(R"([{"rate": "20.00", "code": "1"}])"));
+
+        QTest::newRow("empty") << 200 << json << QByteArray() << syntaxError;
+        QTest::newRow("HTML page") << 502 << QByteArray("text/html")
+                                   << QByteArray("<html><body><h1>502 Bad Gateway</h1></body></html>") << syntaxError;
+        QTest::newRow("binary garbage") << 200 << json << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
+                                        << syntaxError;
+        QTest::newRow("UTF-32 without its charset") << 200 << json << utf32Body << syntaxError;
+        QTest::newRow("long unterminated text") << 200 << json << "[\"" + QByteArray(2000000, 'x') << syntaxError;
+        QTest::newRow("too deep") << 200 << json << nestedLists(65)
+                                  << QStringLiteral("valeurs imbriquées sur plus de 64 niveaux");
+    }
+    void unreadableAnswersAreToldInFrench() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, readerText);
+        m_server->answer("GET", "/api/vats", status, body, contentType);
+        ConsoleRecorder console;
+
+        QCOMPARE(run("getVats").error, unreadableError(status));
+
+        const QString prefix = QStringLiteral("Réponse illisible à GET /api/vats (HTTP %1) : ").arg(status);
+        const QStringList lines = console.lines().filter(prefix);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith(prefix + readerText), qPrintable(lines[0].left(400)));
+        QVERIFY(!lines[0].contains(u'\n'));
+        QVERIFY(lines[0].size() <= prefix.size() + 301);
+    }
+
+    // The value read is the one a plain parse gives: members in their order, integers told from
+    // floats, the last of two members of the same name.
+    void answersReadAsAPlainParse_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("members in order") << QByteArray(R"({"z": 1, "a": {"y": null, "b": [true, false]}, "m": "é"})");
+        QTest::newRow("number kinds")
+            << QByteArray("[0, 1, -5, 1.0, 2.5e3, -0.0, 18446744073709551615, -9223372036854775808]");
+        QTest::newRow("same member twice") << QByteArray(R"({"a": 1, "b": 2, "a": 3})");
+        QByteArray manyMembers = "{";
+        for (int i = 0; i < 300; ++i)
+            manyMembers += QByteArray(i ? "," : "") + "\"m" + QByteArray::number(i % 250) + "\":" + QByteArray::number(i);
+        QTest::newRow("large object, members given twice") << manyMembers + "}";
+        QTest::newRow("64 levels") << nestedLists(64);
+        QTest::newRow("text alone") << QByteArray(R"("\u00e9\ud83d\ude00")");
+        QTest::newRow("a list of records") << clientList(3);
+    }
+    void answersReadAsAPlainParse() {
+        QFETCH(QByteArray, body);
+        const Json read = JsonAnswer::parse(HttpAnswer{200, "application/json", body});
+        QCOMPARE(QByteArray::fromStdString(read.dump()), QByteArray::fromStdString(Json::parse(body.toStdString()).dump()));
+    }
+
+    // Once the deadline has passed, a reading stops within a stretch of values; a small answer
+    // is still read whole (the thread was late, not the server).
+    void readingStopsAtTheDeadline_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("small") << clientList(10) << true;
+        QTest::newRow("large") << clientList(15000) << false;
+    }
+    void readingStopsAtTheDeadline() {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, read);
+        HttpAnswer answer{200, "application/json", body};
+        answer.deadline = std::chrono::steady_clock::now() - 1ms;
+        try {
+            (void)JsonAnswer::parse(answer);
+            QVERIFY(read);
+        } catch (const AppError& error) {
+            QVERIFY(!read);
+            QCOMPARE(error.toString(), "Exception: " + HttpTransport::lateText);
+        }
     }
 
     // Only http and https reach the server; plain http beyond this machine is warned about.
@@ -826,10 +944,7 @@ private Q_SLOTS:
     // A large answer is read on a worker thread and delivered like any other; when its context
     // goes while it is read, nothing runs.
     void largeAnswersAreDelivered() {
-        QByteArray clients = "[";
-        for (int i = 0; i < 20000; ++i)
-            clients += (i ? "," : "") + clientJson.toUtf8();
-        clients += "]";
+        const QByteArray clients = clientList(20000);
         QVERIFY(clients.size() > 256 * 1024);
         m_server->answer("GET", "/api/clients", 200, clients);
         QCOMPARE(run("getClients").result, "list of 20000");

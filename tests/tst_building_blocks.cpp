@@ -6,9 +6,12 @@
 #include "core/text_buffer.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 class PlainController : public QObject {
@@ -125,6 +128,26 @@ private Q_SLOTS:
         QCOMPARE(reopened.value(QStringLiteral("token")), QStringLiteral("secret"));
         reopened.clear();
         QCOMPARE(KeyValueStore(path).value(QStringLiteral("token")), std::nullopt);
+    }
+
+    // The folders made for the store are its owner's alone, whatever the umask: under umask 000
+    // anyone could otherwise replace the session file or read it as it is written.
+    void keyValueStoreFoldersAreOwnerOnly() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("korvell/session/session.json"));
+        {
+            const mode_t previous = ::umask(0);
+            const auto restore = qScopeGuard([previous] { ::umask(previous); });
+            KeyValueStore(path).setValue(QStringLiteral("token"), QStringLiteral("secret"));
+        }
+        const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                   QFileDevice::WriteUser | QFileDevice::ExeUser;
+        for (const QString& folder : {dir.filePath(QStringLiteral("korvell")), dir.filePath(QStringLiteral("korvell/session"))})
+            QCOMPARE(QFileInfo(folder).permissions(), ownerOnly);
+        QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::Permissions());
     }
 
     void registryCreatesLazilyOnceEach() {

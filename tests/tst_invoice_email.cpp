@@ -7,6 +7,7 @@
 #include "gui/services/invoice_dialogs_service.h"
 #include "models/client.h"
 #include "services/mail_address.h"
+#include "services/smtp_mailer.h"
 #include "services/smtp_settings.h"
 #include "support/back_office_test.h"
 #include "support/key_helpers.h"
@@ -18,7 +19,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -167,6 +171,39 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->sending(), 30000);
         QCOMPARE(shownIn(*dialog), EmailDialog::failurePrefix + QStringLiteral("serveur de messagerie injoignable"));
         QVERIFY(dialog->isVisible());
+    }
+
+    // Mail is sent on a thread of its own: it goes out while every shared worker is busy (each
+    // reading a large answer of the back-office).
+    void mailGoesOutWhileTheSharedWorkersAreBusy() {
+        QThreadPool& shared = *QThreadPool::globalInstance();
+        const int workers = shared.maxThreadCount();
+        QSemaphore busy;
+        QSemaphore release;
+        for (int i = 0; i < workers; ++i)
+            shared.start([&] {
+                busy.release();
+                release.acquire();
+            });
+        const auto freeWorkers = qScopeGuard([&] {
+            release.release(workers);
+            shared.waitForDone();
+        });
+        QVERIFY(busy.tryAcquire(workers, 10000));
+
+        const SmtpSettings settings{QUrl(m_catcher.url()), {}, {}, QStringLiteral("caisse@korvell.test")};
+        const MailMessage message{QStringLiteral("compta@exemple.fr"), QStringLiteral("Facture FA-2025-0041"),
+                                  QStringLiteral("Bonjour"), QStringLiteral("facture.pdf"), "application/pdf",
+                                  TestPdf::bytes(1)};
+        const qsizetype before = m_catcher.messages().size();
+        std::optional<QString> failure;
+        bool sent = false;
+        QObject context;
+        SmtpMailer::send(
+            &context, settings, message, [&] { sent = true; }, [&](const QString& reason) { failure = reason; });
+        QTRY_VERIFY_WITH_TIMEOUT(sent || failure, 30000);
+        QVERIFY2(sent, qPrintable(failure.value_or(QString())));
+        QCOMPARE(m_catcher.messages().size(), before + 1);
     }
 
     void addressFormIsCheckedBeforeSending_data() {

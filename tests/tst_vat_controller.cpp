@@ -1,20 +1,12 @@
 #include "controllers/vat_controller.h"
 #include "core/controller_registry.h"
+#include "support/console_recorder.h"
 #include "support/fake_back_office.h"
 #include "support/test_env.h"
 
 #include <QTest>
 
 namespace {
-
-// Console lines written while a test runs: a failed fetch shows nothing else.
-QStringList consoleLines;
-QtMessageHandler previousHandler = nullptr;
-
-void recordConsoleLine(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    consoleLines.append(message);
-    previousHandler(type, context, message);
-}
 
 const Vat kPreviousVat{QStringLiteral("19.6"), QStringLiteral("7")};
 
@@ -26,23 +18,26 @@ class VatControllerTest : public QObject {
     std::unique_ptr<FakeBackOffice> backOffice;
     std::unique_ptr<ControllerRegistry> registry;
 
+    // Console lines written while a test runs: a failed fetch shows nothing else.
+    std::unique_ptr<ConsoleRecorder> console;
+
     VatController& vats() { return registry->get<VatController>(); }
 
     bool failureReported() const {
-        return consoleLines.filter(QStringLiteral("Table des TVA non chargée")).size() == 1;
+        return console->lines().filter(QStringLiteral("Table des TVA non chargée")).size() == 1;
     }
 
 private Q_SLOTS:
     void initTestCase() {
         TestEnv::isolateKeyValueStore();
-        previousHandler = qInstallMessageHandler(recordConsoleLine);
+        console = std::make_unique<ConsoleRecorder>();
     }
-    void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
+    void cleanupTestCase() { console.reset(); }
     void init() {
         backOffice = std::make_unique<FakeBackOffice>();
         registry = std::make_unique<ControllerRegistry>(backOffice->env());
         vats().setVats({kPreviousVat});
-        consoleLines.clear();
+        console->clear();
     }
     void cleanup() {
         registry.reset();

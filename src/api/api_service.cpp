@@ -22,6 +22,7 @@
 #include "models/vat.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QPointer>
 #include <QThreadPool>
 #include <QUrl>
@@ -84,10 +85,16 @@ HttpRequest loginRequest(const TokenController& tokens, const QUrl& url, const J
 // Longer server texts are cut here, with "…", before they reach a message and the console.
 constexpr qsizetype longestMessage = 300;
 
+QString capped(const QString& text) {
+    if (text.size() <= longestMessage)
+        return text;
+    return text.left(longestMessage) + QChar(0x2026);
+}
+
 AppError capped(const AppError& error) {
-    if (!error.message() || error.message()->size() <= longestMessage)
+    if (!error.message())
         return error;
-    return AppError(error.message()->left(longestMessage) + QChar(0x2026));
+    return AppError(capped(*error.message()));
 }
 
 ApiFailure cappedFailure(ApiFailure onFailed) {
@@ -102,14 +109,17 @@ constexpr qsizetype largeAnswer = 256 * 1024;
 
 struct ParsedBody {
     std::optional<Json> json;
-    AppError error; // when json is absent
+    AppError error;        // when json is absent
+    QString readerMessage; // the JSON reader's own text, when the body could not be read
 };
 
 ParsedBody parsedBody(const HttpAnswer& answer) {
     try {
-        return {JsonAnswer::parse(answer), {}};
+        return {JsonAnswer::parse(answer), {}, {}};
+    } catch (const JsonAnswer::Unreadable& unreadable) {
+        return {std::nullopt, unreadable, unreadable.reason()};
     } catch (const AppError& error) {
-        return {std::nullopt, error};
+        return {std::nullopt, error, {}};
     }
 }
 
@@ -177,9 +187,15 @@ void fetch(HttpTransport& transport, TokenController& tokens, QObject* context, 
         if (tokens)
             tokens->clear();
     };
-    const auto readAnswer = [rule, endSession, read = std::move(read), onDone = std::move(onDone),
-                             onFailed](const HttpAnswer& answer, ParsedBody parsed) {
+    const auto readAnswer = [rule, endSession, read = std::move(read), onDone = std::move(onDone), onFailed,
+                             call = request.method + ' ' + request.url.path().toUtf8()](const HttpAnswer& answer,
+                                                                                       ParsedBody parsed) {
         if (!parsed.json) {
+            // The cashier sees the French message; what the reader found goes to the console.
+            if (!parsed.readerMessage.isEmpty())
+                qWarning().noquote() << QStringLiteral("Réponse illisible à %1 (HTTP %2) : %3")
+                                            .arg(QString::fromUtf8(call), QString::number(answer.status),
+                                                 capped(parsed.readerMessage));
             onFailed(parsed.error);
             return;
         }

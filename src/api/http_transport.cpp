@@ -151,6 +151,7 @@ void HttpTransport::send(QObject* context, const HttpRequest& request,
     QObject::connect(reply, &QNetworkReply::downloadProgress, silence, restart);
     silence->start(m_timeout);
     QTimer::singleShot(limits.deadline, reply, expire);
+    const auto deadline = std::chrono::steady_clock::now() + limits.deadline;
 
     // A body too large is stopped when its announced length is seen, or else as it streams in.
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, stopFor, limits] {
@@ -166,7 +167,7 @@ void HttpTransport::send(QObject* context, const HttpRequest& request,
 
     QObject::connect(
         reply, &QNetworkReply::finished, reply,
-        [reply, stop, guard, hadContext = context != nullptr, changesData = request.changesData,
+        [reply, stop, guard, deadline, hadContext = context != nullptr, changesData = request.changesData,
          onAnswer = std::move(onAnswer), onFailed = std::move(onFailed)] {
             reply->deleteLater();
             if (*stop == Stop::Cancelled || (hadContext && !guard))
@@ -183,7 +184,7 @@ void HttpTransport::send(QObject* context, const HttpRequest& request,
                 return;
             }
             if (timedOut) {
-                onFailed(AppError(QStringLiteral("Le serveur n'a pas répondu à temps")));
+                onFailed(AppError(lateText));
                 return;
             }
             if (!answered) {
@@ -191,7 +192,7 @@ void HttpTransport::send(QObject* context, const HttpRequest& request,
                     AppError(QStringLiteral("Impossible de joindre le serveur : ") + reply->errorString()));
                 return;
             }
-            onAnswer(HttpAnswer{status.toInt(), reply->rawHeader("Content-Type"), reply->readAll()});
+            onAnswer(HttpAnswer{status.toInt(), reply->rawHeader("Content-Type"), reply->readAll(), deadline});
         });
 }
 

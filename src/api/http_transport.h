@@ -38,6 +38,8 @@ struct HttpAnswer {
     int status = 0;
     QByteArray contentType;
     QByteArray body;
+    // When the call must be over: reading the body into a value counts against it too.
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 
 // Sends the program's requests; the controller registry holds the one instance. Exactly one of
@@ -46,10 +48,10 @@ struct HttpAnswer {
 // only a request that got none (refused connection, unknown host, time-out) is a failure, and
 // so is an answer larger than its kind allows, stopped as soon as it is seen to be.
 //
-// Two clocks stop a call with "Le serveur n'a pas répondu à temps": the silence time-out, started
-// again by every byte that moves, and the deadline of the whole call, which a server sending a
-// byte now and then cannot push back. An answer that has arrived never loses to a time-out, even
-// when the thread was too busy to read it when the clock ran out.
+// Two clocks stop a call with lateText: the silence time-out, started again by every byte that
+// moves, and the deadline of the whole call, which a server sending a byte now and then cannot
+// push back. An answer that has arrived never loses to a time-out, even when the thread was too
+// busy to read it when the clock ran out; the answer carries the deadline, for its reader.
 //
 // Only GET requests are resent by the HTTP layer when a kept-alive connection turns out to be
 // closed. Every other request is sent at most once, each on a connection of its own: when the
@@ -63,6 +65,9 @@ public:
         QStringLiteral("Le serveur n'a pas confirmé : vérifiez avant de recommencer.");
 
     static inline const QString tooLargeText = QStringLiteral("Réponse du serveur trop volumineuse");
+
+    // The failure of a call that ran out of time, receiving or reading its answer.
+    static inline const QString lateText = QStringLiteral("Le serveur n'a pas répondu à temps");
 
     HttpTransport();
     ~HttpTransport();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app_error.h"
 #include "core/json.h"
 
 struct HttpAnswer;
@@ -11,9 +12,22 @@ namespace JsonAnswer {
 // value goes down its levels one call at a time, and a few thousand levels overflow the stack.
 inline constexpr int maxDepth = 64;
 
-// Decodes the body with the answer's character set and parses it. Throws AppError with the
-// JSON reader's message when it is not JSON, and "Réponse du serveur illisible" when it is
-// nested deeper than maxDepth.
+// An answer that cannot be read: not JSON, or nested deeper than maxDepth. Its message is for
+// the cashier, "Réponse du serveur illisible (HTTP <status>)"; the reader's own text, in English
+// and quoting the server's bytes, is kept apart for the console.
+class Unreadable final : public AppError {
+public:
+    Unreadable(int status, QString reason);
+    const QString& reason() const { return m_reason; }
+
+private:
+    QString m_reason;
+};
+
+// Decodes the body with the answer's character set and parses it into a value that keeps the
+// members in their order and tells integers from floats, in one pass whose time grows with the
+// body's length. Throws Unreadable, or AppError with HttpTransport::lateText when the answer's
+// deadline passes before the end: a hostile answer then frees the thread reading it.
 Json parse(const HttpAnswer& answer);
 
 } // namespace JsonAnswer

@@ -9,6 +9,19 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+namespace {
+// Makes the folder and each missing parent readable, writable and enterable by their owner
+// only. QDir::mkpath makes them 0777 less the umask: open to everyone under umask 000, so that
+// anyone could replace the session file.
+void makeOwnerOnlyFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (info.exists())
+        return;
+    makeOwnerOnlyFolder(info.absolutePath());
+    QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+} // namespace
+
 KeyValueStore::KeyValueStore(QString filePath) : m_filePath(std::move(filePath)) {
     load();
 }
@@ -45,7 +58,7 @@ void KeyValueStore::load() {
 }
 
 void KeyValueStore::save() const {
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    makeOwnerOnlyFolder(QFileInfo(m_filePath).absolutePath());
     QJsonObject object;
     for (auto it = m_values.begin(); it != m_values.end(); ++it)
         object.insert(it.key(), it.value());

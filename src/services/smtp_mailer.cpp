@@ -58,6 +58,19 @@ QString reasonFor(const CurlLibrary& curl, CURLcode code, const char* details, l
         .arg(detail.isEmpty() ? QString::fromUtf8(curl.easy_strerror(code)) : detail);
 }
 
+// Mail goes out on a thread of its own, one message after the other: a slow mail server (a
+// minute at most) never holds up the shared workers that read the back-office's large answers,
+// and they never hold up a mail.
+class MailThread final : public QThreadPool {
+public:
+    MailThread() { setMaxThreadCount(1); }
+};
+
+QThreadPool& mailThread() {
+    static MailThread thread;
+    return thread;
+}
+
 struct CurlCleanup {
     const CurlLibrary* curl;
     void operator()(CURL* handle) const { curl->easy_cleanup(handle); }
@@ -139,7 +152,7 @@ QString sendNow(const SmtpSettings& settings, const MailMessage& message) {
 
 void send(QObject* context, const SmtpSettings& settings, MailMessage message, Sent onSent, Failed onFailed) {
     QPointer<QObject> guard(context);
-    QThreadPool::globalInstance()->start([guard, settings, message = std::move(message), onSent = std::move(onSent),
+    mailThread().start([guard, settings, message = std::move(message), onSent = std::move(onSent),
                                           onFailed = std::move(onFailed)]() mutable {
         const QString reason = sendNow(settings, message);
         // The answer goes back to the user-interface thread, where the context is checked.

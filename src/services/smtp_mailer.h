@@ -18,9 +18,9 @@ struct MailMessage {
     QByteArray attachment;
 };
 
-// Sends mail through an SMTP server with libcurl, on a worker thread so that the window never
-// waits. STARTTLS is required for any server but this machine (see SmtpSettings), and the
-// server's certificate is checked.
+// Sends mail through an SMTP server with libcurl, on a thread of its own so that the window never
+// waits, nor a mail behind a large answer being read. STARTTLS is required for any server but
+// this machine (see SmtpSettings), and the server's certificate is checked.
 namespace SmtpMailer {
 
 using Sent = std::function<void()>;
