@@ -951,9 +951,13 @@ private Q_SLOTS:
 
         auto* context = new QObject;
         bool ran = false;
+        // Held, so that the answer cannot be read before the context goes (on a loaded machine
+        // it was, now and then, delivered before).
+        m_server->holdAnswers();
         api().getClients(
             context, "caf", [&](std::vector<Client>) { ran = true; }, [&](const AppError&) { ran = true; });
-        QTRY_COMPARE(m_server->requests().size(), 2);
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        m_server->releaseHeld();
         delete context;
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::sendPostedEvents();
