@@ -1,4 +1,5 @@
 #include "app/main_app.h"
+#include "app/program.h"
 #include "components/dialogs/session_login_dialog.h"
 #include "controllers/app_controller.h"
 #include "controllers/login_controller.h"
@@ -15,7 +16,9 @@
 #include "support/fake_back_office.h"
 #include "support/test_env.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QPushButton>
 #include <QPointer>
 #include <QSignalSpy>
@@ -194,6 +197,37 @@ private Q_SLOTS:
         QCOMPARE(page->passwordInput()->text(), QString());
         QCOMPARE(backOffice.requestsTo("GET", path).last().header("Authorization"), QByteArray("Bearer jeton"));
         QVERIFY(!KeyValueStore(KeyValueStore::defaultPath()).value(TokenController::storeKey));
+    }
+
+    // Enter on a focused button presses it, as Space does, on any screen.
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        App app;
+        QVERIFY(QTest::qWaitForWindowActive(&app.window));
+        auto* button = new QPushButton(QStringLiteral("Voir le détail"), app.window.rootWidget());
+        button->show();
+        button->setFocus();
+        QTRY_VERIFY(button->hasFocus());
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QTest::keyClick(app.window.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(clicked.count(), 1);
+    }
+
+    // Without a window manager nothing maximises the window: it is given the screen's free area
+    // itself (never below its minimum size).
+    void theWindowTakesTheScreensFreeArea() {
+        ControllerRegistry registry;
+        MainApp window(registry);
+        Program::showWindow(window);
+        const QSize expected = QGuiApplication::primaryScreen()->availableGeometry().size().expandedTo(window.minimumSize());
+        QCOMPARE(window.normalGeometry().size(), expected);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "pages/cash_register_opening_page.h"
 #include "pages/home_page.h"
 #include "pages/login_page.h"
+#include "ui_kit/enter_presses_buttons.h"
 #include "ui_kit/modal_dialog.h"
 #include "ui_kit/snack_bar.h"
 
@@ -18,6 +19,7 @@ MainApp::MainApp(ControllerRegistry& registry, QWidget* parent) : QWidget(parent
     // The smallest cash desk screens (1024 x 768 touch screens, less a task bar); every screen
     // stays whole down to this size.
     setMinimumSize(minimumWindowSize);
+    new EnterPressesButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_snackBar = new SnackBar(this);

@@ -7,8 +7,10 @@
 #include "ui_kit/theme.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTextStream>
 #include <QTranslator>
 
@@ -47,7 +49,10 @@ std::optional<Env> prepare(QApplication& application, const QString& envPath) {
 }
 
 void showWindow(MainApp& window) {
-    window.resize(1280, 800);
+    // The screen's free area before maximising: a cash desk often runs with no window manager,
+    // and then nothing maximises the window.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
     window.showMaximized();
 }
 
