@@ -17,6 +17,6 @@ bool EnterPressesButtons::eventFilter(QObject* watched, QEvent* event) {
     if (!button || !button->hasFocus() || !button->isEnabled())
         return false;
     if (!key.isAutoRepeat())
-        button->animateClick();
+        button->click();
     return true;
 }

@@ -19,18 +19,18 @@ QSize shareOfWindow(const QWidget* screen, double widthShare, double heightShare
 
 void open(QDialog& dialog) {
     dialog.setAttribute(Qt::WA_DeleteOnClose);
-    // The keyboard goes back where it was when the dialog closes. A window manager would give
-    // the focus back to the window below; a cash desk often runs without one, and then keys
-    // typed after the dialog closed went nowhere.
+    // The keyboard goes back to the window below when the dialog closes, to the widget the flow
+    // gave it meanwhile or else where it was. A window manager would activate the window below;
+    // a cash desk often runs without one, and then keys typed after the dialog closed went
+    // nowhere.
     const QPointer<QWidget> focusBefore = QApplication::focusWidget();
     const QPointer<QWidget> windowBelow = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
     QObject::connect(&dialog, &QDialog::finished, &dialog, [focusBefore, windowBelow] {
-        QWidget* target = focusBefore && focusBefore->isVisible() ? focusBefore.data() : windowBelow.data();
-        if (!target || !target->isVisible())
+        if (!windowBelow || !windowBelow->isVisible())
             return;
-        target->window()->activateWindow();
-        if (!QApplication::focusWidget() || QApplication::focusWidget()->window() != target->window())
-            target->setFocus(Qt::OtherFocusReason);
+        windowBelow->activateWindow();
+        if (!windowBelow->focusWidget() && focusBefore && focusBefore->window() == windowBelow)
+            focusBefore->setFocus(Qt::OtherFocusReason);
     });
     dialog.open();
 }
