@@ -10,6 +10,20 @@
 
 namespace money {
 
+namespace {
+
+QString withoutBlanksAndComma(const QString &text)
+{
+    QString cleaned;
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            cleaned.append(c == QLatin1Char(',') ? QLatin1Char('.') : c);
+    }
+    return cleaned;
+}
+
+}  // namespace
+
 QString shortestText(double value)
 {
     std::array<char, 400> buffer{};
@@ -75,30 +89,17 @@ QString priceText(double value)
 
 std::optional<qint64> parseCents(const QString &text)
 {
-    QString cleaned;
-    for (const QChar c : text) {
-        if (!c.isSpace())
-            cleaned.append(c == QLatin1Char(',') ? QLatin1Char('.') : c);
-    }
     bool ok = false;
-    const double value = cleaned.toDouble(&ok);
+    const double value = withoutBlanksAndComma(text).toDouble(&ok);
     if (!ok || !std::isfinite(value) || std::fabs(value) > largestAmount)
         return std::nullopt;
     return roundToCents(value);
 }
 
-std::optional<qint64> parseExactCents(const QString &text)
+bool isWrittenToTheCent(const QString &text)
 {
-    QString cleaned;
-    for (const QChar c : text) {
-        if (!c.isSpace())
-            cleaned.append(c == QLatin1Char(',') ? QLatin1Char('.') : c);
-    }
-    static const QRegularExpression exactAmount(QStringLiteral("^[+-]?(\\d+(\\.\\d{0,2})?|\\.\\d{1,2})$"));
-    if (!exactAmount.match(cleaned).hasMatch())
-        return std::nullopt;
-    // At most two decimals: the double read is within far less than half a cent of the text.
-    return parseCents(cleaned);
+    static const QRegularExpression toTheCent(QStringLiteral("^[+-]?(\\d+(\\.\\d{0,2})?|\\.\\d{1,2})$"));
+    return toTheCent.match(withoutBlanksAndComma(text)).hasMatch();
 }
 
 qint64 roundAsShown(WideCents millionths)

@@ -17,6 +17,7 @@ __extension__ typedef __int128 WideCents;
 // The largest amount in euros the server takes from a request (payments, costs). Bounds on what
 // comes in keep every sum of cents and every cents × rate product inside 64 bits.
 inline constexpr double largestAmount = 1e9;
+inline constexpr qint64 largestCents = 100'000'000'000;
 
 // Shortest decimal text that reads back as the same number, plain notation ("85.5", "9").
 QString shortestText(double value);
@@ -39,10 +40,10 @@ QString priceText(double value);
 // Absent when the text is not a finite number or lies beyond largestAmount.
 std::optional<qint64> parseCents(const QString &text);
 
-// An amount typed by a person, read exactly: blanks dropped, a decimal comma accepted, an
-// optional sign, digits, at most two decimals and no exponent ("12", "12,5", "-3.40").
-// Absent on anything else ("0.005", "1e3", "douze") and beyond largestAmount.
-std::optional<qint64> parseExactCents(const QString &text);
+// True when a typed amount is written to the cent: blanks dropped, a decimal comma accepted,
+// an optional sign, digits and at most two decimals, no exponent ("12", "12,5", "-3.40"; not
+// "0.005", "1e3" or "douze"). Such a text reads back exactly through parseCents.
+bool isWrittenToTheCent(const QString &text);
 
 // An exact amount in millionths of a euro rounded to cents the way the cash desk's price panel
 // shows it: the panel holds the exact amount, turns it into the nearest double and rounds that

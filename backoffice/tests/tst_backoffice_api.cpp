@@ -203,10 +203,6 @@ private slots:
                                             << QByteArray(R"({"clientId": null, "paymentLines": []})");
         QTest::newRow("payment: no line") << QByteArray("POST") << "/api/payment"
                                           << QByteArray(R"({"clientId": 3, "paymentLines": []})");
-        QTest::newRow("payment: amount with letters")
-            << QByteArray("POST") << "/api/payment"
-            << QByteArray(R"({"clientId": 3, "paymentLines": [{"invoicePendingId": null, "invoiceId": 3,)"
-                          R"( "payment_method_id": 1, "payment_amount": "douze"}]})");
         QTest::newRow("payment: unknown method")
             << QByteArray("POST") << "/api/payment"
             << QByteArray(R"({"clientId": 3, "paymentLines": [{"invoicePendingId": null, "invoiceId": 3,)"

@@ -55,6 +55,27 @@ private:
 
     QJsonObject cashRegister() { return m_server->get(QStringLiteral("/api/cash-register/1")).object(); }
 
+    HttpAnswer pay(qint64 clientId, const QJsonArray &lines)
+    {
+        return m_server->post(QStringLiteral("/api/payment"), QJsonObject{{"clientId", clientId}, {"paymentLines", lines}});
+    }
+
+    // What is still due on one of the client's invoices; "0.00" once it left the unpaid list.
+    QString stillDue(qint64 clientId, const QJsonObject &invoice)
+    {
+        const QJsonArray unpaid = m_server->get(QStringLiteral("/api/invoice/unpaid/client/%1").arg(clientId)).array();
+        for (const QJsonValue &candidate : unpaid) {
+            if (candidate["id"] == invoice["id"])
+                return candidate["remaining_amount"].toString();
+        }
+        return QStringLiteral("0.00");
+    }
+
+    QString balanceOf(qint64 clientId)
+    {
+        return m_server->get(QStringLiteral("/api/clients/%1").arg(clientId)).object()["balance"].toString();
+    }
+
     static double amount(const QJsonObject &record, const char *member)
     {
         return record[QLatin1String(member)].toString().toDouble();
@@ -337,6 +358,82 @@ private slots:
         QVERIFY(still != unpaid.end());
         QCOMPARE((*still).toObject()["remaining_amount"].toString(), QStringLiteral("12.00"));
         QCOMPARE(cashRegister()["total_payments"], before["total_payments"]);
+    }
+
+    // Every amount is written to the cent and positive: one line that is not refuses the whole
+    // payment, the lines before it included.
+    void aPaymentAmountNotWrittenToTheCentIsRefusedWhole_data()
+    {
+        QTest::addColumn<QJsonValue>("amount");
+        QTest::newRow("negative") << QJsonValue("-5.00");
+        QTest::newRow("zero") << QJsonValue("0,00");
+        QTest::newRow("half a cent") << QJsonValue("0.005");
+        QTest::newRow("three decimals after a comma") << QJsonValue("12,345");
+        QTest::newRow("letters") << QJsonValue("douze");
+        QTest::newRow("exponent") << QJsonValue("1e3");
+        QTest::newRow("empty") << QJsonValue("");
+        QTest::newRow("negative number") << QJsonValue(-5);
+        QTest::newRow("number with three decimals") << QJsonValue(0.005);
+        QTest::newRow("boolean") << QJsonValue(true);
+    }
+
+    void aPaymentAmountNotWrittenToTheCentIsRefusedWhole()
+    {
+        QFETCH(QJsonValue, amount);
+        const QJsonObject invoice = invoiceFrom(createPending(4, {item(175, 1, 10.0)}));  // 12.00
+        const QJsonObject before = cashRegister();
+        QJsonObject bad = paymentLine("invoiceId", invoice["id"].toInteger(), cash, QString());
+        bad["payment_amount"] = amount;
+        const HttpAnswer refused = pay(4, {paymentLine("invoiceId", invoice["id"].toInteger(), card, "5.00"), bad});
+        QCOMPARE(refused.status, 422);
+        QVERIFY2(refused.object()["detail"].toString().contains(QStringLiteral("Ligne 2")), refused.body.constData());
+        QCOMPARE(stillDue(4, invoice), QStringLiteral("12.00"));
+        QCOMPARE(cashRegister()["total_payments"], before["total_payments"]);
+    }
+
+    // Paying a settled document again records nothing; within one payment, a line beyond what an
+    // earlier line settled is a surplus (credit), as meant.
+    void aSettledDocumentTakesNoFurtherPayment()
+    {
+        const qint64 pendingId = createPending(4, {item(175, 1, 10.0)})["id"].toInteger();  // 12.00
+        const QJsonArray payThePending{paymentLine("invoicePendingId", pendingId, cash, "12.00")};
+        QCOMPARE(pay(4, payThePending).status, 201);
+        const QJsonObject before = cashRegister();
+        const HttpAnswer again = pay(4, payThePending);
+        QCOMPARE(again.status, 409);
+        QVERIFY(!again.object()["detail"].toString().isEmpty());
+        QCOMPARE(cashRegister()["total_payments"], before["total_payments"]);
+
+        const QJsonObject invoice = invoiceFrom(createPending(4, {item(175, 1, 10.0)}));
+        const HttpAnswer twoLines = pay(4, {paymentLine("invoiceId", invoice["id"].toInteger(), cash, "12.00"),
+                                            paymentLine("invoiceId", invoice["id"].toInteger(), card, "3.00")});
+        QCOMPARE(twoLines.status, 201);
+        QCOMPARE(balanceOf(4), QStringLiteral("3.00"));
+    }
+
+    // A credit balance goes up to the largest amount and no further, and a stored balance is
+    // never taken for 0.
+    void aBalanceStaysInRangeAndIsNeverReset()
+    {
+        const auto invoiceId = [&] { return invoiceFrom(createPending(4, {item(175, 1, 10.0)}))["id"].toInteger(); };
+        const qint64 first = invoiceId();  // 12.00
+        QCOMPARE(pay(4, {paymentLine("invoiceId", first, card, "1000000000"),
+                         paymentLine("invoiceId", first, card, "1000000000")}).status, 400);
+        QCOMPARE(pay(4, {paymentLine("invoiceId", first, card, "1000000000")}).status, 201);
+        QCOMPARE(balanceOf(4), QStringLiteral("999999988.00"));
+        QCOMPARE(pay(4, {paymentLine("invoiceId", invoiceId(), card, "24.00")}).status, 201);
+        QCOMPARE(balanceOf(4), QStringLiteral("1000000000.00"));
+
+        const qint64 third = invoiceId();
+        const HttpAnswer beyond = pay(4, {paymentLine("invoiceId", third, card, "12.01")});
+        QCOMPARE(beyond.status, 400);
+        QVERIFY(!beyond.object()["detail"].toString().isEmpty());
+        QCOMPARE(pay(4, {paymentLine("invoiceId", third, card, "1.00")}).status, 201);
+        QCOMPARE(balanceOf(4), QStringLiteral("1000000000.00"));
+
+        m_server->database().run(QStringLiteral("UPDATE clients SET balance = 'illisible' WHERE id = 4"));
+        QCOMPARE(pay(4, {paymentLine("invoiceId", third, card, "20.00")}).status, 500);
+        QCOMPARE(balanceOf(4), QStringLiteral("illisible"));
     }
 
     void theDaysCostsAreReplaced()
