@@ -436,6 +436,85 @@ private slots:
         QCOMPARE(balanceOf(4), QStringLiteral("illisible"));
     }
 
+    // A document is never worth less than nothing: no negative price, and a negative quantity
+    // only cancels lines above it of the same article at the same price (the cash desk's delete
+    // lines), so that paying one can never turn into a refund.
+    void aNegativeLineOnlyCancelsALineAboveIt_data()
+    {
+        QTest::addColumn<QJsonArray>("items");
+        QTest::addColumn<int>("status");
+        QTest::newRow("negative price") << QJsonArray{item(175, 10, -1.0)} << 400;
+        QTest::newRow("negative quantity alone") << QJsonArray{item(175, -10, 1.0)} << 400;
+        QTest::newRow("cancelling more than above") << QJsonArray{item(175, 2, 1.0), item(175, -3, 1.0)} << 400;
+        QTest::newRow("cancelling at another price") << QJsonArray{item(175, 2, 1.0), item(175, -2, 2.0)} << 400;
+        QTest::newRow("cancelling another article") << QJsonArray{item(175, 2, 1.0), item(1, -1, 1.0)} << 400;
+        QTest::newRow("cancelling a line below") << QJsonArray{item(175, -2, 1.0), item(175, 2, 1.0)} << 400;
+        QTest::newRow("a delete line under its line")
+            << QJsonArray{item(175, 2, 1.0), item(175, -2, 1.0), item(1, 1, 1.0)} << 201;
+        QTest::newRow("a free article") << QJsonArray{item(175, 1, 0.0)} << 201;
+    }
+
+    void aNegativeLineOnlyCancelsALineAboveIt()
+    {
+        QFETCH(QJsonArray, items);
+        QFETCH(int, status);
+        const HttpAnswer answer = m_server->post(QStringLiteral("/api/invoices-pending/"), orderBody(4, items));
+        QCOMPARE(answer.status, status);
+        if (status == 201)
+            QVERIFY(!answer.object()["total_with_tax"].toString().startsWith(QLatin1Char('-')));
+        else
+            QVERIFY(!answer.object()["detail"].toString().isEmpty());
+    }
+
+    // The day's sums are formed wide enough for any number of invoices: SQLite's SUM would stop
+    // with an overflow and leave the register unreadable for the rest of the day.
+    void theDaysSumsNeverOverflow()
+    {
+        for (int i = 0; i < 3; ++i)
+            invoiceFrom(createPending(4, {item(175, 1, 10.0)}));
+        const QString today = QStringLiteral("2024-06-14");
+        m_server->database().run(QStringLiteral("UPDATE invoices SET total_without_tax = 4000000000000000000,"
+                                                " remaining_amount = 4000000000000000000 WHERE issued_on = ?"),
+                                 {today});
+        const qint64 count = m_server->database()
+                                 .scalar(QStringLiteral("SELECT COUNT(*) FROM invoices WHERE issued_on = ?"), {today})
+                                 .toLongLong();
+        const HttpAnswer answer = m_server->get(QStringLiteral("/api/cash-register/1"));
+        QCOMPARE(answer.status, 200);
+        const QString sum = QString::number(count * 4) + QStringLiteral("0000000000000000.00");
+        QCOMPARE(answer.object()["total_without_tax"].toString(), sum);
+        QCOMPARE(answer.object()["unpaid"].toString(), sum);
+    }
+
+    // A cost's VAT is a part of its amount, and neither is negative.
+    void anImpossibleCostIsRefused_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("vat");
+        QTest::addColumn<int>("status");
+        QTest::newRow("VAT above the amount") << "10" << "500" << 400;
+        QTest::newRow("negative amount") << "-5" << "" << 400;
+        QTest::newRow("negative VAT") << "10" << "-1" << 400;
+        QTest::newRow("VAT equal to the amount") << "10" << "10" << 200;
+        QTest::newRow("nothing spent") << "0" << "" << 200;
+    }
+
+    void anImpossibleCostIsRefused()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, vat);
+        QFETCH(int, status);
+        const QJsonArray rows{QJsonObject{{"code", "F01"}, {"designation", "Stylos"}, {"piece_number", "A-1"},
+                                          {"amount", amount}, {"tax_rate", "20"}, {"tax_amount", vat}}};
+        const QJsonObject before = cashRegister();
+        const HttpAnswer answer = m_server->put(QStringLiteral("/api/costs"), rows);
+        QCOMPARE(answer.status, status);
+        if (status == 400) {
+            QVERIFY(!answer.object()["detail"].toString().isEmpty());
+            QCOMPARE(cashRegister()["fees_ht"], before["fees_ht"]);
+        }
+    }
+
     void theDaysCostsAreReplaced()
     {
         const QJsonArray rows{
