@@ -106,7 +106,7 @@ SalesService::OrderRequest SalesService::readOrderRequest(const QJsonValue &body
         request.dueDate = dates::frenchDate(*parsed);
     } else {
         throw ApiError::badRequest(
-            QStringLiteral("Date d'échéance invalide : « %1 » (attendu jj/mm/aaaa)").arg(dueDate));
+            QStringLiteral("Date d'échéance invalide : %1 (attendu jj/mm/aaaa)").arg(ApiError::quoted(dueDate)));
     }
     return request;
 }

@@ -30,8 +30,7 @@ public:
     static inline const QString username = QStringLiteral("caisse");
     static inline const QString password = QStringLiteral("mot-de-passe-de-test");
 
-    explicit BackOfficeFixture(qint64 tokenLifetimeSeconds = 3600,
-                               std::chrono::milliseconds idleTimeout = std::chrono::seconds(30));
+    explicit BackOfficeFixture(qint64 tokenLifetimeSeconds = 3600, ConnectionTimeouts timeouts = {});
     ~BackOfficeFixture();
 
     // The server's "now"; starts on a fixed Friday morning.
