@@ -57,6 +57,32 @@ private slots:
         }
     }
 
+    // Repeated wrong passwords for one name make that name wait, with a French detail, even for
+    // the right password; other cashiers log in meanwhile, and the wait ends by itself.
+    void repeatedFailuresMakeOneNameWait()
+    {
+        BackOfficeFixture server;
+        server.addCashier(QStringLiteral("caisse2"), QStringLiteral("autre-secret"));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(server.login(BackOfficeFixture::username, QStringLiteral("faux")).status, 401);
+        for (const QString &secret : {QStringLiteral("faux"), BackOfficeFixture::password}) {
+            const HttpAnswer waiting = server.login(BackOfficeFixture::username, secret);
+            QCOMPARE(waiting.status, 429);
+            QVERIFY2(waiting.object()["detail"].toString().contains(QStringLiteral("réessayez dans 1 s")),
+                     waiting.body.constData());
+        }
+        QCOMPARE(server.login(QStringLiteral("caisse2"), QStringLiteral("autre-secret")).status, 200);
+
+        server.now = server.now.addSecs(1);
+        QCOMPARE(server.login(BackOfficeFixture::username, QStringLiteral("faux")).status, 401);
+        QCOMPARE(server.login(BackOfficeFixture::username, BackOfficeFixture::password).status, 429);
+        server.now = server.now.addSecs(2);  // the wait doubled with the failure after it
+        QCOMPARE(server.login(BackOfficeFixture::username, BackOfficeFixture::password).status, 200);
+        // A success starts the count again.
+        QCOMPARE(server.login(BackOfficeFixture::username, QStringLiteral("faux")).status, 401);
+        QCOMPARE(server.login(BackOfficeFixture::username, BackOfficeFixture::password).status, 200);
+    }
+
     void everyOperationNeedsAValidToken_data()
     {
         QTest::addColumn<QByteArray>("authorization");

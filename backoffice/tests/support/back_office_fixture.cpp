@@ -31,6 +31,11 @@ BackOfficeFixture::BackOfficeFixture(qint64 tokenLifetimeSeconds, ConnectionTime
 
 BackOfficeFixture::~BackOfficeFixture() = default;
 
+void BackOfficeFixture::addCashier(const QString &name, const QString &secret)
+{
+    m_server->services().authenticator.setUser(name, secret, QStringLiteral("EMP002"), QStringLiteral("Léa Girard"));
+}
+
 void BackOfficeFixture::logIn()
 {
     token = login(username, password).object()["token"].toString();

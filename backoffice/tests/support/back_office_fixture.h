@@ -46,6 +46,9 @@ public:
     HttpAnswer send(const QByteArray &verb, const QString &pathAndQuery, const QByteArray &body,
                     const QByteArray &authorization, const QList<std::pair<QByteArray, QByteArray>> &headers = {});
 
+    // Another cashier who may log in.
+    void addCashier(const QString &name, const QString &secret);
+
     // See BackOfficeServer::announceRelease.
     void announceRelease(std::optional<QString> version) { m_server->announceRelease(std::move(version)); }
 
