@@ -18,6 +18,17 @@ public:
 
     static ApiError badRequest(const QString &detail) { return {Status::BadRequest, detail}; }
     static ApiError notFound(const QString &detail) { return {Status::NotFound, detail}; }
+    static ApiError conflict(const QString &detail) { return {Status::Conflict, detail}; }
+    // Well-formed JSON whose content cannot be taken (an amount that is not one).
+    static ApiError unprocessable(const QString &detail) { return {Status::UnprocessableEntity, detail}; }
+
+    // A piece of the request quoted in a detail: cut, so that a refusal never sends back more
+    // than a line of what it received.
+    static QString quoted(const QString &input)
+    {
+        constexpr qsizetype longest = 40;
+        return QStringLiteral("« %1 »").arg(input.size() > longest ? input.left(longest) + QStringLiteral("…") : input);
+    }
 
     Status status() const { return m_status; }
     const QString &detail() const { return m_detail; }

@@ -1,6 +1,5 @@
 #include "back_office_server.h"
 
-#include "connection_keeper.h"
 #include "route_table.h"
 
 #include <QHostAddress>
@@ -15,9 +14,9 @@ BackOfficeServer::BackOfficeServer(const Database &database, Clock clock, qint64
     addCashRoutes(routes, m_services);
 }
 
-quint16 BackOfficeServer::listen(quint16 port, std::chrono::milliseconds idleTimeout)
+quint16 BackOfficeServer::listen(quint16 port, ConnectionTimeouts timeouts)
 {
-    auto *connections = new ConnectionKeeper(idleTimeout, &m_server);
+    auto *connections = new ConnectionKeeper(timeouts, &m_server);
     if (!connections->listen(QHostAddress::LocalHost, port)) {
         delete connections;
         return 0;

@@ -2,11 +2,11 @@
 
 #include "back_office_services.h"
 #include "clock.h"
+#include "connection_keeper.h"
 #include "idempotency_store.h"
 
 #include <QHttpServer>
 
-#include <chrono>
 
 class Database;
 
@@ -17,8 +17,7 @@ public:
     BackOfficeServer(const Database &database, Clock clock, qint64 tokenLifetimeSeconds);
 
     // Listens on 127.0.0.1 only; port 0 picks a free port. Returns the port, or 0 on failure.
-    // A connection silent for `idleTimeout` is closed.
-    quint16 listen(quint16 port, std::chrono::milliseconds idleTimeout = std::chrono::seconds(30));
+    quint16 listen(quint16 port, ConnectionTimeouts timeouts = {});
 
     const BackOfficeServices &services() const { return m_services; }
 

@@ -5,6 +5,7 @@
 #include "catalogue_repository.h"
 #include "client_repository.h"
 #include "document_repository.h"
+#include "login_throttle.h"
 #include "payment_service.h"
 #include "sales_service.h"
 
@@ -15,7 +16,8 @@ struct BackOfficeServices
 {
     BackOfficeServices(const Database &database, const Clock &clock, qint64 tokenLifetimeSeconds)
         : authenticator(database, clock, tokenLifetimeSeconds), clients(database), catalogue(database),
-          documents(database), sales(database, clock), payments(database, clock), cashRegister(database, clock)
+          documents(database), sales(database, clock), payments(database, clock), cashRegister(database, clock),
+          loginThrottle(clock)
     {
     }
 
@@ -26,6 +28,7 @@ struct BackOfficeServices
     SalesService sales;
     PaymentService payments;
     CashRegisterService cashRegister;
+    LoginThrottle loginThrottle;
     // The release the install server announces instead of the client built alongside; it then
     // serves a small demonstration installer.
     std::optional<QString> announcedRelease;
@@ -34,7 +37,7 @@ struct BackOfficeServices
 class RouteTable;
 
 // The API by area; each adds its routes to the table.
-void addSessionRoutes(RouteTable &routes, const BackOfficeServices &services);
+void addSessionRoutes(RouteTable &routes, BackOfficeServices &services);
 void addCatalogueRoutes(RouteTable &routes, const BackOfficeServices &services);
 void addSalesRoutes(RouteTable &routes, const BackOfficeServices &services);
 void addCashRoutes(RouteTable &routes, const BackOfficeServices &services);

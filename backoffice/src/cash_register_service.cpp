@@ -42,6 +42,20 @@ CashRegisterService::CashRegisterService(const Database &database, Clock clock)
 {
 }
 
+QList<money::WideCents> CashRegisterService::columnSums(const QString &select, const QVariantList &values,
+                                                       int columns) const
+{
+    // Summed here on 128 bits rather than with SQLite's SUM, which stops with an overflow past
+    // 64 bits and would leave the register unreadable for the rest of the day.
+    QList<money::WideCents> sums(columns, 0);
+    QSqlQuery rows = m_database.run(select, values);
+    while (rows.next()) {
+        for (int column = 0; column < columns; ++column)
+            sums[column] += rows.value(column).toLongLong();
+    }
+    return sums;
+}
+
 std::optional<QJsonObject> CashRegisterService::cashRegister(qint64 id, const SessionUser &cashier) const
 {
     if (id != registerId)
@@ -49,35 +63,24 @@ std::optional<QJsonObject> CashRegisterService::cashRegister(qint64 id, const Se
     const QDate today = m_clock().date();
     const QString day = dates::isoDay(today);
 
-    QSqlQuery sales = m_database.run(
-        QStringLiteral("SELECT COALESCE(SUM(total_without_tax), 0), COALESCE(SUM(total_vat), 0),"
-                       " COALESCE(SUM(without_tax_1), 0), COALESCE(SUM(without_tax_2), 0),"
-                       " COALESCE(SUM(without_tax_3), 0), COALESCE(SUM(without_tax_4), 0),"
-                       " COALESCE(SUM(vat_1), 0), COALESCE(SUM(vat_2), 0), COALESCE(SUM(vat_3), 0),"
-                       " COALESCE(SUM(vat_4), 0), COALESCE(SUM(remaining_amount), 0)"
+    const QList<money::WideCents> sales = columnSums(
+        QStringLiteral("SELECT total_without_tax, total_vat, without_tax_1, without_tax_2, without_tax_3,"
+                       " without_tax_4, vat_1, vat_2, vat_3, vat_4, remaining_amount"
                        " FROM invoices WHERE issued_on = ?"),
-        {day});
-    sales.next();
-    QSqlQuery takings = m_database.run(
-        QStringLiteral("SELECT COALESCE(SUM(cash), 0), COALESCE(SUM(cheque), 0), COALESCE(SUM(card), 0),"
-                       " COALESCE(SUM(transfer), 0) FROM payments WHERE paid_on = ?"),
-        {day});
-    takings.next();
-    QSqlQuery fees = m_database.run(
-        QStringLiteral("SELECT COALESCE(SUM(amount), 0), COALESCE(SUM(vat_amount), 0)"
-                       " FROM cash_register_lines WHERE cash_register_id = ? AND day = ?"),
-        {registerId, day});
-    fees.next();
-    const qint64 oldCredit = m_database.scalar(
-        QStringLiteral("SELECT COALESCE(SUM(remaining_amount), 0) FROM invoices WHERE issued_on < ?"),
-        {day}).toLongLong();
+        {day}, 11);
+    const QList<money::WideCents> takings = columnSums(
+        QStringLiteral("SELECT cash, cheque, card, transfer FROM payments WHERE paid_on = ?"), {day}, 4);
+    const QList<money::WideCents> fees = columnSums(
+        QStringLiteral("SELECT amount, vat_amount FROM cash_register_lines WHERE cash_register_id = ? AND day = ?"),
+        {registerId, day}, 2);
+    const money::WideCents oldCredit = columnSums(
+        QStringLiteral("SELECT remaining_amount FROM invoices WHERE issued_on < ?"), {day}, 1)[0];
 
-    const auto cents = [](const QSqlQuery &row, int column) { return row.value(column).toLongLong(); };
-    const auto text = [](qint64 amount) { return QJsonValue(money::centsText(amount)); };
-    const qint64 cash = cents(takings, 0);
-    const qint64 cheque = cents(takings, 1);
-    const qint64 feesWithTax = cents(fees, 0);
-    const qint64 unpaid = cents(sales, 10);
+    const auto text = [](money::WideCents amount) { return QJsonValue(money::centsText(amount)); };
+    const money::WideCents cash = takings[0];
+    const money::WideCents cheque = takings[1];
+    const money::WideCents feesWithTax = fees[0];
+    const money::WideCents unpaid = sales[10];
 
     QJsonObject record{
         {"id", registerId},
@@ -88,18 +91,18 @@ std::optional<QJsonObject> CashRegisterService::cashRegister(qint64 id, const Se
         {"opening_date", dates::frenchDate(today)},
         {"closing_date", QJsonValue::Null},
         {"week", today.weekNumber()},
-        {"tax", text(cents(sales, 1))},
-        {"total_without_tax", text(cents(sales, 0))},
-        {"total_with_tax", text(cents(sales, 0) + cents(sales, 1))},
-        {"total_payments", text(cash + cheque + cents(takings, 2) + cents(takings, 3))},
+        {"tax", text(sales[1])},
+        {"total_without_tax", text(sales[0])},
+        {"total_with_tax", text(sales[0] + sales[1])},
+        {"total_payments", text(cash + cheque + takings[2] + takings[3])},
         {"cash", text(cash)},
         {"check", text(cheque)},
-        {"card", text(cents(takings, 2))},
+        {"card", text(takings[2])},
         {"cash_report", text(cash - feesWithTax)},
         {"cheque_report", text(cheque)},
-        {"fees_ht", text(feesWithTax - cents(fees, 1))},
+        {"fees_ht", text(feesWithTax - fees[1])},
         {"fees_ttc", text(feesWithTax)},
-        {"fees_tva", text(cents(fees, 1))},
+        {"fees_tva", text(fees[1])},
         {"fees_ns", text(0)},
         {"total_fees", text(feesWithTax)},
         {"sales_fees", text(0)},
@@ -117,8 +120,8 @@ std::optional<QJsonObject> CashRegisterService::cashRegister(qint64 id, const Se
     for (int code = 1; code <= 4; ++code) {
         if (!record.contains(QStringLiteral("rate_%1").arg(code)))
             record.insert(QStringLiteral("rate_%1").arg(code), "0.00");
-        record.insert(QStringLiteral("amount_without_tax_%1").arg(code), text(cents(sales, 1 + code)));
-        record.insert(QStringLiteral("amount_vat_%1").arg(code), text(cents(sales, 5 + code)));
+        record.insert(QStringLiteral("amount_without_tax_%1").arg(code), text(sales[1 + code]));
+        record.insert(QStringLiteral("amount_vat_%1").arg(code), text(sales[5 + code]));
     }
     return record;
 }
@@ -196,7 +199,9 @@ std::optional<CashRegisterService::CostRow> CashRegisterService::readCostRow(con
     }
     const auto parsedAmount = money::parseCents(amount);
     if (!parsedAmount)
-        throw refuse(QStringLiteral("montant invalide « %1 »").arg(amount));
+        throw refuse(QStringLiteral("montant invalide %1").arg(ApiError::quoted(amount)));
+    if (*parsedAmount < 0)
+        throw refuse(QStringLiteral("montant négatif %1").arg(ApiError::quoted(amount)));
     cost.amount = *parsedAmount;
 
     QSqlQuery catalogue = m_database.run(
@@ -211,7 +216,7 @@ std::optional<CashRegisterService::CostRow> CashRegisterService::readCostRow(con
     }
     const auto rate = rateText.isEmpty() ? std::optional<qint64>(0) : money::parseCents(rateText);
     if (!rate || *rate < 0 || *rate > 10000)
-        throw refuse(QStringLiteral("taux de TVA invalide « %1 »").arg(rateText));
+        throw refuse(QStringLiteral("taux de TVA invalide %1").arg(ApiError::quoted(rateText)));
     cost.vatRate = money::centsText(*rate);
     if (const auto vat = m_catalogue.vatForRate(*rate)) {
         cost.vatId = vat->first;
@@ -228,8 +233,12 @@ std::optional<CashRegisterService::CostRow> CashRegisterService::readCostRow(con
     } else if (const auto parsedVat = money::parseCents(taxAmount)) {
         cost.vatAmount = *parsedVat;
     } else {
-        throw refuse(QStringLiteral("montant de TVA invalide « %1 »").arg(taxAmount));
+        throw refuse(QStringLiteral("montant de TVA invalide %1").arg(ApiError::quoted(taxAmount)));
     }
+    // The VAT is a part of the amount: never below zero, never more than the amount itself.
+    if (cost.vatAmount < 0 || cost.vatAmount > cost.amount)
+        throw refuse(QStringLiteral("montant de TVA %1 impossible pour un montant de %2 €")
+                         .arg(money::centsText(cost.vatAmount), money::centsText(cost.amount)));
     return cost;
 }
 

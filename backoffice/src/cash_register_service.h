@@ -3,10 +3,13 @@
 #include "authenticator.h"
 #include "catalogue_repository.h"
 #include "clock.h"
+#include "money.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
+#include <QVariantList>
 
 #include <optional>
 
@@ -32,6 +35,8 @@ public:
 private:
     struct CostRow;
     std::optional<CostRow> readCostRow(const QJsonObject &row, int position) const;
+    // The sums of the first `columns` columns over the rows `select` gives.
+    QList<money::WideCents> columnSums(const QString &select, const QVariantList &values, int columns) const;
 
     const Database &m_database;
     Clock m_clock;

@@ -41,7 +41,7 @@ void addCatalogueRoutes(RouteTable &routes, const BackOfficeServices &services)
     routes.add(Method::Get, QStringLiteral("/api/articles/scan/<arg>"), [&services](const Request &request) {
         const auto article = services.catalogue.articleByScanCode(request.argument);
         if (!article)
-            throw ApiError::notFound(QStringLiteral("Aucun article pour le code « %1 »").arg(request.argument));
+            throw ApiError::notFound(QStringLiteral("Aucun article pour le code %1").arg(ApiError::quoted(request.argument)));
         return RouteTable::json(*article);
     });
 

@@ -1,9 +1,13 @@
 #include "client_repository.h"
 
+#include "api_error.h"
 #include "database.h"
 #include "dates.h"
 #include "money.h"
 #include "search_text.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -216,8 +220,15 @@ std::optional<RebateRates> ClientRepository::rebateRates(qint64 clientId) const
 
 void ClientRepository::addToBalance(qint64 clientId, qint64 cents) const
 {
-    const auto current = money::parseCents(
-        m_database.scalar(QStringLiteral("SELECT balance FROM clients WHERE id = ?"), {clientId}).toString());
+    const QString stored =
+        m_database.scalar(QStringLiteral("SELECT balance FROM clients WHERE id = ?"), {clientId}).toString();
+    const auto current = money::parseCents(stored);
+    // A balance that cannot be read stops the payment: taking it as 0 would wipe the credit.
+    if (!current)
+        throw std::runtime_error("solde illisible pour le client " + std::to_string(clientId));
+    if (*current + cents > money::largestCents)
+        throw ApiError::badRequest(QStringLiteral("Le crédit du client dépasserait %1 €")
+                                       .arg(money::centsText(money::largestCents)));
     m_database.run(QStringLiteral("UPDATE clients SET balance = ? WHERE id = ?"),
-                   {money::centsText(current.value_or(0) + cents), clientId});
+                   {money::centsText(*current + cents), clientId});
 }

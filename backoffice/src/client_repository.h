@@ -57,6 +57,8 @@ public:
 
     std::optional<ClientFacts> facts(qint64 id) const;
     std::optional<RebateRates> rebateRates(qint64 clientId) const;
+    // Refused (400) when the balance would pass the largest amount; a stored balance that cannot
+    // be read fails the request rather than count as 0.
     void addToBalance(qint64 clientId, qint64 cents) const;
 
     static constexpr int searchLimit = 100;

@@ -43,8 +43,8 @@ private:
 
 }  // namespace
 
-ConnectionKeeper::ConnectionKeeper(std::chrono::milliseconds idleTimeout, QObject *parent)
-    : QTcpServer(parent), m_idleTimeout(idleTimeout)
+ConnectionKeeper::ConnectionKeeper(ConnectionTimeouts timeouts, QObject *parent)
+    : QTcpServer(parent), m_timeouts(timeouts)
 {
 }
 
@@ -55,22 +55,32 @@ void ConnectionKeeper::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    auto *idle = new QTimer(socket);
-    idle->setSingleShot(true);
-    idle->setInterval(m_idleTimeout);
-    connect(idle, &QTimer::timeout, socket, &QTcpSocket::abort);
+    const auto closingTimer = [socket](std::chrono::milliseconds interval) {
+        auto *timer = new QTimer(socket);
+        timer->setSingleShot(true);
+        timer->setInterval(interval);
+        connect(timer, &QTimer::timeout, socket, &QTcpSocket::abort);
+        return timer;
+    };
+    QTimer *idle = closingTimer(m_timeouts.idle);
+    QTimer *request = closingTimer(m_timeouts.request);
     idle->start();
 
     auto heads = std::make_shared<HeadReader>();
     auto closeAsked = std::make_shared<bool>(false);
     // Connected before the HTTP server's own reader, so the bytes are looked at before it reads them.
-    connect(socket, &QTcpSocket::readyRead, socket, [socket, idle, heads, closeAsked] {
+    connect(socket, &QTcpSocket::readyRead, socket, [socket, idle, request, heads, closeAsked] {
         idle->start();
+        if (!request->isActive())
+            request->start();
         *closeAsked = heads->closeAsked(socket->peek(socket->bytesAvailable()));
     });
-    connect(socket, &QTcpSocket::bytesWritten, socket, [socket, idle, closeAsked] {
+    connect(socket, &QTcpSocket::bytesWritten, socket, [socket, idle, request, closeAsked] {
         idle->start();
-        if (*closeAsked && socket->bytesToWrite() == 0)
+        if (socket->bytesToWrite() > 0)
+            return;
+        request->stop();  // answered: the next request's first byte starts it again
+        if (*closeAsked)
             socket->disconnectFromHost();
     });
     addPendingConnection(socket);

@@ -1,5 +1,6 @@
 #include "document_lines.h"
 
+#include "api_error.h"
 #include "database.h"
 #include "money.h"
 
@@ -104,6 +105,10 @@ DocumentTotals DocumentLines::replace(DocumentKind kind, qint64 documentId, cons
              result.totalWithoutTaxCents, line.article.vatCode, line.article.vatRate, createdAt});
     }
     const DocumentTotals totals = Pricing::totals(toPrice, priced);
+    // One document stays within what a payment may give, so that it can be paid.
+    if (totals.totalWithTax() > money::largestCents)
+        throw ApiError::badRequest(QStringLiteral("Le total TTC du document dépasse %1 €")
+                                       .arg(money::centsText(money::largestCents)));
     storeTotals(kind, documentId, totals);
     return totals;
 }

@@ -25,7 +25,8 @@ public:
     explicit DocumentLines(const Database &database);
 
     // Prices the lines for the client's rebate, replaces the document's lines with them and
-    // stores the document's totals.
+    // stores the document's totals. A total with tax beyond the largest amount is refused (400),
+    // to be rolled back by the caller's transaction.
     DocumentTotals replace(DocumentKind kind, qint64 documentId, const QList<NewLine> &lines,
                            const std::optional<RebateRates> &rebate, const QString &createdAt) const;
     // Copies lines and totals as they were priced: an invoice keeps its pending invoice's prices.

@@ -1,5 +1,7 @@
 #include "money.h"
 
+#include <QRegularExpression>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -7,6 +9,20 @@
 #include <stdexcept>
 
 namespace money {
+
+namespace {
+
+QString withoutBlanksAndComma(const QString &text)
+{
+    QString cleaned;
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            cleaned.append(c == QLatin1Char(',') ? QLatin1Char('.') : c);
+    }
+    return cleaned;
+}
+
+}  // namespace
 
 QString shortestText(double value)
 {
@@ -47,13 +63,20 @@ qint64 roundToCents(double value)
     return value < 0 ? -cents : cents;
 }
 
-QString centsText(qint64 cents)
+QString centsText(WideCents cents)
 {
-    const qint64 magnitude = std::llabs(cents);
+    WideCents magnitude = cents < 0 ? -cents : cents;
+    const int hundredths = int(magnitude % 100);
+    magnitude /= 100;
+    // QString::arg has no 128-bit form: the euros are written digit by digit.
+    QString euros;
+    do {
+        euros.prepend(QLatin1Char(char('0' + int(magnitude % 10))));
+        magnitude /= 10;
+    } while (magnitude > 0);
     return QStringLiteral("%1%2.%3")
-        .arg(cents < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 100)
-        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+        .arg(cents < 0 ? QStringLiteral("-") : QString(), euros)
+        .arg(hundredths, 2, 10, QLatin1Char('0'));
 }
 
 QString priceText(double value)
@@ -66,24 +89,22 @@ QString priceText(double value)
 
 std::optional<qint64> parseCents(const QString &text)
 {
-    QString cleaned;
-    for (const QChar c : text) {
-        if (!c.isSpace())
-            cleaned.append(c == QLatin1Char(',') ? QLatin1Char('.') : c);
-    }
     bool ok = false;
-    const double value = cleaned.toDouble(&ok);
+    const double value = withoutBlanksAndComma(text).toDouble(&ok);
     if (!ok || !std::isfinite(value) || std::fabs(value) > largestAmount)
         return std::nullopt;
     return roundToCents(value);
 }
 
-qint64 percentOf(qint64 cents, qint64 rateHundredths)
+bool isWrittenToTheCent(const QString &text)
 {
-    // The product is formed on 128 bits; the result is no larger than `cents` for rates up to 100 %.
-    const __int128 product = __int128(cents) * rateHundredths;
-    const __int128 rounded = ((product < 0 ? -product : product) + 5000) / 10000;
-    return qint64(product < 0 ? -rounded : rounded);
+    static const QRegularExpression toTheCent(QStringLiteral("^[+-]?(\\d+(\\.\\d{0,2})?|\\.\\d{1,2})$"));
+    return toTheCent.match(withoutBlanksAndComma(text)).hasMatch();
+}
+
+qint64 roundAsShown(WideCents millionths)
+{
+    return roundToCents(double(millionths) / 1e6);
 }
 
 }  // namespace money

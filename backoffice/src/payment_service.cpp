@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -20,7 +21,35 @@ std::optional<qint64> integerMember(const QJsonObject &object, const char *name)
     return value.toInteger();
 }
 
+// An amount as the cash desk sends it (a text, exactly as typed) or as a JSON number.
+QString amountText(const QJsonValue &amount)
+{
+    if (amount.isString())
+        return amount.toString();
+    return amount.isDouble() ? money::shortestText(amount.toDouble()) : QString();
+}
+
 }  // namespace
+
+qint64 PaymentService::amountOf(const QJsonValue &amount, int position)
+{
+    // An amount that is not written to the cent is never rounded into one: "0.005" is not 0.01.
+    const QString text = amountText(amount);
+    if (!money::isWrittenToTheCent(text))
+        throw ApiError::unprocessable(
+            QStringLiteral("Ligne %1 : montant %2 illisible : un nombre à deux décimales au plus est attendu")
+                .arg(position)
+                .arg(ApiError::quoted(text)));
+    const auto cents = money::parseCents(text);
+    if (!cents)
+        throw ApiError::badRequest(QStringLiteral("Ligne %1 : montant hors limites (%2 € au plus)")
+                                       .arg(position)
+                                       .arg(money::centsText(money::largestCents)));
+    if (*cents <= 0)
+        throw ApiError::unprocessable(
+            QStringLiteral("Ligne %1 : le montant %2 doit être positif").arg(position).arg(ApiError::quoted(text)));
+    return *cents;
+}
 
 PaymentService::PaymentService(const Database &database, Clock clock)
     : m_database(database), m_clock(clock), m_clients(database), m_catalogue(database),
@@ -45,16 +74,7 @@ QList<PaymentService::Line> PaymentService::readLines(const QJsonValue &lines) c
         line.methodId = *methodId;
         line.kind = *kind;
 
-        const QJsonValue amount = object["payment_amount"];
-        const auto cents = amount.isString() ? money::parseCents(amount.toString())
-                           : amount.isDouble() && std::fabs(amount.toDouble()) <= money::largestAmount
-                               ? std::optional(money::roundToCents(amount.toDouble()))
-                                               : std::nullopt;
-        if (!cents || *cents <= 0)
-            throw ApiError::badRequest(QStringLiteral("Ligne %1 : montant invalide « %2 »")
-                                           .arg(position)
-                                           .arg(amount.isString() ? amount.toString() : QString()));
-        line.amount = *cents;
+        line.amount = amountOf(object["payment_amount"], position);
 
         line.invoiceId = integerMember(object, "invoiceId");
         line.pendingId = integerMember(object, "invoicePendingId");
@@ -99,6 +119,11 @@ qint64 PaymentService::pay(const QJsonValue &body) const
     if (!m_clients.facts(*clientId))
         throw ApiError::notFound(QStringLiteral("Client %1 introuvable").arg(*clientId));
     const QList<Line> lines = readLines(body.toObject()["paymentLines"]);
+    const qint64 total = std::accumulate(lines.begin(), lines.end(), qint64(0),
+                                         [](qint64 sum, const Line &line) { return sum + line.amount; });
+    if (total > money::largestCents)
+        throw ApiError::badRequest(QStringLiteral("Le paiement dépasse %1 € au total")
+                                       .arg(money::centsText(money::largestCents)));
 
     qint64 paymentId = 0;
     m_database.inTransaction([&] {
@@ -118,6 +143,12 @@ qint64 PaymentService::pay(const QJsonValue &body) const
             const qint64 invoiceId = invoiceToPay(line, *clientId);
             const qint64 remaining = m_database.scalar(
                 QStringLiteral("SELECT remaining_amount FROM invoices WHERE id = ?"), {invoiceId}).toLongLong();
+            // A document settled before this payment takes nothing more. One this payment has just
+            // settled may take a further line: that surplus is cash handed back or credit.
+            if (remaining <= 0 && !invoicesPaid.contains(invoiceId))
+                throw ApiError::conflict(QStringLiteral("La facture %1 est déjà réglée : rien à payer")
+                                             .arg(m_database.scalar(QStringLiteral("SELECT number FROM invoices WHERE id = ?"),
+                                                                    {invoiceId}).toString()));
             const qint64 applied = std::min(line.amount, remaining);
             const qint64 surplus = line.amount - applied;
             m_database.run(QStringLiteral("UPDATE invoices SET remaining_amount = ? WHERE id = ?"),

@@ -17,7 +17,8 @@ class Database;
 // Lines are applied in the order received. Each lowers its document's remaining amount by at
 // most what is still due; what a cash line gives beyond that is cash to hand back, what another
 // method gives beyond it is kept as the client's credit (balance). A pending invoice that is
-// paid is first turned into an invoice. All of it happens in one transaction, or not at all.
+// paid is first turned into an invoice. A document already settled when the payment arrives is
+// refused. All of it happens in one transaction, or not at all.
 class PaymentService
 {
 public:
@@ -40,6 +41,8 @@ private:
     };
 
     QList<Line> readLines(const QJsonValue &lines) const;
+    // The line's amount in cents: 422 unless written to the cent and positive, 400 beyond the limit.
+    static qint64 amountOf(const QJsonValue &amount, int position);
     qint64 invoiceToPay(const Line &line, qint64 clientId) const;
 
     const Database &m_database;

@@ -34,11 +34,16 @@ DocumentTotals Pricing::totals(const QList<LineToPrice> &lines, const QList<Pric
         totals.withoutTaxByVatCode[lines[i].vatCode] += priced[i].totalWithoutTaxCents;
         rateByCode[lines[i].vatCode] = lines[i].vatRateHundredths;
     }
+    // Cents × hundredths of a percent are millionths of a euro: the VAT and the total with tax
+    // are summed exactly there and rounded once, as the cash desk's panel shows them. The total
+    // with tax is not the sum of the rounded VATs (that sum can be a cent away from the panel).
+    money::WideCents withTaxMillionths = 0;
     for (auto it = totals.withoutTaxByVatCode.cbegin(); it != totals.withoutTaxByVatCode.cend(); ++it) {
-        const qint64 vat = money::percentOf(it.value(), rateByCode.value(it.key()));
-        totals.vatByVatCode[it.key()] = vat;
+        const money::WideCents vatMillionths = money::WideCents(it.value()) * rateByCode.value(it.key());
+        totals.vatByVatCode[it.key()] = money::roundAsShown(vatMillionths);
         totals.totalWithoutTax += it.value();
-        totals.totalVat += vat;
+        withTaxMillionths += money::WideCents(it.value()) * 10000 + vatMillionths;
     }
+    totals.totalVat = money::roundAsShown(withTaxMillionths) - totals.totalWithoutTax;
     return totals;
 }

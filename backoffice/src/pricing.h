@@ -34,13 +34,14 @@ struct DocumentTotals
     QMap<QString, qint64> withoutTaxByVatCode;
     QMap<QString, qint64> vatByVatCode;
     qint64 totalWithoutTax = 0;
-    qint64 totalVat = 0;
+    qint64 totalVat = 0;  // may differ by a cent from the sum of the rounded VATs per code
     qint64 totalWithTax() const { return totalWithoutTax + totalVat; }
 };
 
 // Prices documents the way the cash desk shows them while typing: the rebate and each cascade
 // step are cut to two decimals, the line total is rounded to cents, and VAT is computed on the
-// total without tax of each VAT code.
+// total without tax of each VAT code. The total with tax is the exact sum over the codes of
+// their totals with tax, rounded once; the total VAT is what it adds to the total without tax.
 class Pricing
 {
 public:

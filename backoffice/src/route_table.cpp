@@ -44,7 +44,7 @@ qint64 RouteTable::Request::id() const
                         && std::all_of(argument.begin(), argument.end(),
                                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
     if (!digits)
-        throw ApiError::notFound(QStringLiteral("Identifiant inconnu : « %1 »").arg(argument.left(40)));
+        throw ApiError::notFound(QStringLiteral("Identifiant inconnu : %1").arg(ApiError::quoted(argument)));
     return argument.toLongLong();
 }
 
@@ -64,7 +64,7 @@ RouteTable::RouteTable(QHttpServer &server, const Authenticator &authenticator, 
 {
     m_server.setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         logLine(request, Status::NotFound);
-        error(Status::NotFound, QStringLiteral("Ressource introuvable : %1").arg(request.url().path()))
+        error(Status::NotFound, QStringLiteral("Ressource introuvable : %1").arg(ApiError::quoted(request.url().path())))
             .write(std::move(responder));
     });
 }

@@ -6,6 +6,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QHash>
+#include <QPair>
 
 #include <cmath>
 
@@ -21,6 +23,24 @@ bool isInteger(const QJsonValue &value)
 constexpr double largestUnitPrice = 1e6;
 constexpr qint64 largestQuantity = 100000;
 constexpr qsizetype longestComment = 2000;
+
+// A line with a negative quantity only cancels lines above it of the same article at the same
+// price (the cash desk's delete lines): no article's quantity at a price may fall below zero,
+// so that no document is worth less than nothing and no payment of it becomes a refund.
+void refuseUncancelledNegatives(const QList<NewLine> &lines)
+{
+    QHash<QPair<qint64, double>, qint64> quantityAtPrice;
+    int position = 0;
+    for (const NewLine &line : lines) {
+        ++position;
+        qint64 &quantity = quantityAtPrice[{line.article.id, line.unitPrice}];
+        quantity += line.quantity;
+        if (quantity < 0)
+            throw ApiError::badRequest(
+                QStringLiteral("Ligne %1 : quantité négative sans ligne à annuler au-dessus (même article, même prix)")
+                    .arg(position));
+    }
+}
 
 }  // namespace
 
@@ -61,6 +81,8 @@ SalesService::OrderRequest SalesService::readOrderRequest(const QJsonValue &body
                     .arg(position)
                     .arg(qint64(largestUnitPrice))
                     .arg(largestQuantity));
+        if (item["articleUnitPrice"].toDouble() < 0)
+            throw ApiError::badRequest(QStringLiteral("Ligne %1 : prix unitaire négatif").arg(position));
         const auto article = m_catalogue.articleFacts(item["articleId"].toInteger());
         if (!article)
             throw ApiError::notFound(
@@ -69,6 +91,7 @@ SalesService::OrderRequest SalesService::readOrderRequest(const QJsonValue &body
     }
     if (request.lines.isEmpty())
         throw ApiError::badRequest(QStringLiteral("Veuillez sélectionner au moins un article"));
+    refuseUncancelledNegatives(request.lines);
 
     if (!order["comment"].isNull() && !order["comment"].isUndefined() && !order["comment"].isString())
         throw ApiError::badRequest(QStringLiteral("Le commentaire doit être un texte"));
@@ -83,7 +106,7 @@ SalesService::OrderRequest SalesService::readOrderRequest(const QJsonValue &body
         request.dueDate = dates::frenchDate(*parsed);
     } else {
         throw ApiError::badRequest(
-            QStringLiteral("Date d'échéance invalide : « %1 » (attendu jj/mm/aaaa)").arg(dueDate));
+            QStringLiteral("Date d'échéance invalide : %1 (attendu jj/mm/aaaa)").arg(ApiError::quoted(dueDate)));
     }
     return request;
 }

@@ -19,18 +19,26 @@ QByteArray demoInstaller(const QString &version)
 
 // Login, and the install server's two answers (the client checks for a newer version on its
 // login screen).
-void addSessionRoutes(RouteTable &routes, const BackOfficeServices &services)
+void addSessionRoutes(RouteTable &routes, BackOfficeServices &services)
 {
     routes.addPublic(RouteTable::Method::Post, QStringLiteral("/api/user/login/cashier"),
                      [&services](const RouteTable::Request &request) {
                          const QJsonObject body = request.jsonBody().toObject();
                          if (!body["username"].isString() || !body["password"].isString())
                              throw ApiError::badRequest(QStringLiteral("Identifiant et mot de passe obligatoires"));
-                         const auto token = services.authenticator.login(body["username"].toString(),
-                                                                         body["password"].toString());
-                         if (!token)
+                         const QString username = body["username"].toString();
+                         const QHostAddress address = request.http.remoteAddress();
+                         if (const qint64 wait = services.loginThrottle.secondsToWait(username, address))
+                             throw ApiError(ApiError::Status::TooManyRequests,
+                                            QStringLiteral("Trop d'essais de connexion manqués : réessayez dans %1 s")
+                                                .arg(wait));
+                         const auto token = services.authenticator.login(username, body["password"].toString());
+                         if (!token) {
+                             services.loginThrottle.failed(username, address);
                              throw ApiError(ApiError::Status::Unauthorized,
                                             QStringLiteral("Identifiant ou mot de passe incorrect"));
+                         }
+                         services.loginThrottle.succeeded(username, address);
                          return RouteTable::json(QJsonObject{{"token", *token}});
                      });
 

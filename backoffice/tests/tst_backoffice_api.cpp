@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -54,6 +55,32 @@ private slots:
         } else {
             QVERIFY(!answer.object()["detail"].toString().isEmpty());
         }
+    }
+
+    // Repeated wrong passwords for one name make that name wait, with a French detail, even for
+    // the right password; other cashiers log in meanwhile, and the wait ends by itself.
+    void repeatedFailuresMakeOneNameWait()
+    {
+        BackOfficeFixture server;
+        server.addCashier(QStringLiteral("caisse2"), QStringLiteral("autre-secret"));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(server.login(BackOfficeFixture::username, QStringLiteral("faux")).status, 401);
+        for (const QString &secret : {QStringLiteral("faux"), BackOfficeFixture::password}) {
+            const HttpAnswer waiting = server.login(BackOfficeFixture::username, secret);
+            QCOMPARE(waiting.status, 429);
+            QVERIFY2(waiting.object()["detail"].toString().contains(QStringLiteral("réessayez dans 1 s")),
+                     waiting.body.constData());
+        }
+        QCOMPARE(server.login(QStringLiteral("caisse2"), QStringLiteral("autre-secret")).status, 200);
+
+        server.now = server.now.addSecs(1);
+        QCOMPARE(server.login(BackOfficeFixture::username, QStringLiteral("faux")).status, 401);
+        QCOMPARE(server.login(BackOfficeFixture::username, BackOfficeFixture::password).status, 429);
+        server.now = server.now.addSecs(2);  // the wait doubled with the failure after it
+        QCOMPARE(server.login(BackOfficeFixture::username, BackOfficeFixture::password).status, 200);
+        // A success starts the count again.
+        QCOMPARE(server.login(BackOfficeFixture::username, QStringLiteral("faux")).status, 401);
+        QCOMPARE(server.login(BackOfficeFixture::username, BackOfficeFixture::password).status, 200);
     }
 
     void everyOperationNeedsAValidToken_data()
@@ -203,10 +230,6 @@ private slots:
                                             << QByteArray(R"({"clientId": null, "paymentLines": []})");
         QTest::newRow("payment: no line") << QByteArray("POST") << "/api/payment"
                                           << QByteArray(R"({"clientId": 3, "paymentLines": []})");
-        QTest::newRow("payment: amount with letters")
-            << QByteArray("POST") << "/api/payment"
-            << QByteArray(R"({"clientId": 3, "paymentLines": [{"invoicePendingId": null, "invoiceId": 3,)"
-                          R"( "payment_method_id": 1, "payment_amount": "douze"}]})");
         QTest::newRow("payment: unknown method")
             << QByteArray("POST") << "/api/payment"
             << QByteArray(R"({"clientId": 3, "paymentLines": [{"invoicePendingId": null, "invoiceId": 3,)"
@@ -299,7 +322,7 @@ private slots:
     // A connection left half-sent is closed after the idle time.
     void anIdleConnectionIsClosed()
     {
-        BackOfficeFixture server(3600, std::chrono::milliseconds(200));
+        BackOfficeFixture server(3600, {.idle = std::chrono::milliseconds(200)});
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, server.port());
         QVERIFY(socket.waitForConnected(5000));
@@ -307,6 +330,62 @@ private slots:
         socket.write("GET /api/vats HTTP/1.1\r\nHost: 127.0.0.1\r\n");
 
         QVERIFY(closed.wait(5000));
+    }
+
+    // A request head drip-fed a byte at a time restarts the idle time with each byte; the time
+    // given to the whole request does not restart, so the connection is closed.
+    void aDripFedRequestIsClosedInTime()
+    {
+        BackOfficeFixture server(3600, {.idle = std::chrono::seconds(30), .request = std::chrono::milliseconds(300)});
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, server.port());
+        QVERIFY(socket.waitForConnected(5000));
+        QSignalSpy closed(&socket, &QTcpSocket::disconnected);
+        socket.write("GET /api/vats HTTP/1.1\r\nX-Goutte: ");
+        QTimer drip;
+        connect(&drip, &QTimer::timeout, &socket, [&socket] { socket.write("a"); });
+        drip.start(20);
+
+        QVERIFY(closed.wait(5000));
+    }
+
+    // A refusal quotes at most a line of what it received, however long the input.
+    void aRefusalDoesNotEchoItsInput_data()
+    {
+        QTest::addColumn<QByteArray>("verb");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        const QString huge(900000, u'9');
+        const auto json = [](const QJsonValue &value) {
+            return value.isArray() ? QJsonDocument(value.toArray()).toJson() : QJsonDocument(value.toObject()).toJson();
+        };
+        const QJsonObject item{{"articleId", 1}, {"quantity", 1}, {"articleUnitPrice", 2.5}};
+        QTest::newRow("due date") << QByteArray("POST") << "/api/invoices-pending/"
+                                  << json(QJsonObject{{"client_id", 3}, {"items", QJsonArray{item}}, {"due_date", huge}});
+        const QJsonObject paymentLine{{"invoicePendingId", QJsonValue::Null}, {"invoiceId", 3},
+                                      {"payment_method_id", 1}, {"payment_amount", huge + "x"}};
+        QTest::newRow("payment amount") << QByteArray("POST") << "/api/payment"
+                                        << json(QJsonObject{{"clientId", 3}, {"paymentLines", QJsonArray{paymentLine}}});
+        QTest::newRow("cost amount") << QByteArray("PUT") << "/api/costs"
+                                     << json(QJsonArray{QJsonObject{{"code", "F01"}, {"piece_number", "1"},
+                                                                    {"amount", huge + "x"}}});
+        QTest::newRow("cost VAT rate") << QByteArray("PUT") << "/api/costs"
+                                       << json(QJsonArray{QJsonObject{{"code", "F01"}, {"piece_number", "1"},
+                                                                      {"amount", "10"}, {"tax_rate", huge}}});
+        QTest::newRow("scanned code") << QByteArray("GET") << "/api/articles/scan/" + QString(4000, u'x') << QByteArray();
+        QTest::newRow("record id") << QByteArray("GET") << "/api/clients/" + QString(4000, u'x') << QByteArray();
+        QTest::newRow("unknown path") << QByteArray("GET") << "/api/" + QString(4000, u'x') << QByteArray();
+    }
+
+    void aRefusalDoesNotEchoItsInput()
+    {
+        QFETCH(QByteArray, verb);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        const HttpAnswer answer = m_server->send(verb, path, body, "Bearer " + m_server->token.toUtf8());
+        QVERIFY2(answer.status >= 400 && answer.status < 500, QByteArray::number(answer.status));
+        QVERIFY(!answer.object()["detail"].toString().isEmpty());
+        QVERIFY2(answer.body.size() < 300, answer.body.left(300).constData());
     }
 
     void searchingAnExactCodeGivesThatRecordAlone()

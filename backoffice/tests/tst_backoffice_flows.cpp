@@ -55,6 +55,27 @@ private:
 
     QJsonObject cashRegister() { return m_server->get(QStringLiteral("/api/cash-register/1")).object(); }
 
+    HttpAnswer pay(qint64 clientId, const QJsonArray &lines)
+    {
+        return m_server->post(QStringLiteral("/api/payment"), QJsonObject{{"clientId", clientId}, {"paymentLines", lines}});
+    }
+
+    // What is still due on one of the client's invoices; "0.00" once it left the unpaid list.
+    QString stillDue(qint64 clientId, const QJsonObject &invoice)
+    {
+        const QJsonArray unpaid = m_server->get(QStringLiteral("/api/invoice/unpaid/client/%1").arg(clientId)).array();
+        for (const QJsonValue &candidate : unpaid) {
+            if (candidate["id"] == invoice["id"])
+                return candidate["remaining_amount"].toString();
+        }
+        return QStringLiteral("0.00");
+    }
+
+    QString balanceOf(qint64 clientId)
+    {
+        return m_server->get(QStringLiteral("/api/clients/%1").arg(clientId)).object()["balance"].toString();
+    }
+
     static double amount(const QJsonObject &record, const char *member)
     {
         return record[QLatin1String(member)].toString().toDouble();
@@ -337,6 +358,161 @@ private slots:
         QVERIFY(still != unpaid.end());
         QCOMPARE((*still).toObject()["remaining_amount"].toString(), QStringLiteral("12.00"));
         QCOMPARE(cashRegister()["total_payments"], before["total_payments"]);
+    }
+
+    // Every amount is written to the cent and positive: one line that is not refuses the whole
+    // payment, the lines before it included.
+    void aPaymentAmountNotWrittenToTheCentIsRefusedWhole_data()
+    {
+        QTest::addColumn<QJsonValue>("amount");
+        QTest::newRow("negative") << QJsonValue("-5.00");
+        QTest::newRow("zero") << QJsonValue("0,00");
+        QTest::newRow("half a cent") << QJsonValue("0.005");
+        QTest::newRow("three decimals after a comma") << QJsonValue("12,345");
+        QTest::newRow("letters") << QJsonValue("douze");
+        QTest::newRow("exponent") << QJsonValue("1e3");
+        QTest::newRow("empty") << QJsonValue("");
+        QTest::newRow("negative number") << QJsonValue(-5);
+        QTest::newRow("number with three decimals") << QJsonValue(0.005);
+        QTest::newRow("boolean") << QJsonValue(true);
+    }
+
+    void aPaymentAmountNotWrittenToTheCentIsRefusedWhole()
+    {
+        QFETCH(QJsonValue, amount);
+        const QJsonObject invoice = invoiceFrom(createPending(4, {item(175, 1, 10.0)}));  // 12.00
+        const QJsonObject before = cashRegister();
+        QJsonObject bad = paymentLine("invoiceId", invoice["id"].toInteger(), cash, QString());
+        bad["payment_amount"] = amount;
+        const HttpAnswer refused = pay(4, {paymentLine("invoiceId", invoice["id"].toInteger(), card, "5.00"), bad});
+        QCOMPARE(refused.status, 422);
+        QVERIFY2(refused.object()["detail"].toString().contains(QStringLiteral("Ligne 2")), refused.body.constData());
+        QCOMPARE(stillDue(4, invoice), QStringLiteral("12.00"));
+        QCOMPARE(cashRegister()["total_payments"], before["total_payments"]);
+    }
+
+    // Paying a settled document again records nothing; within one payment, a line beyond what an
+    // earlier line settled is a surplus (credit), as meant.
+    void aSettledDocumentTakesNoFurtherPayment()
+    {
+        const qint64 pendingId = createPending(4, {item(175, 1, 10.0)})["id"].toInteger();  // 12.00
+        const QJsonArray payThePending{paymentLine("invoicePendingId", pendingId, cash, "12.00")};
+        QCOMPARE(pay(4, payThePending).status, 201);
+        const QJsonObject before = cashRegister();
+        const HttpAnswer again = pay(4, payThePending);
+        QCOMPARE(again.status, 409);
+        QVERIFY(!again.object()["detail"].toString().isEmpty());
+        QCOMPARE(cashRegister()["total_payments"], before["total_payments"]);
+
+        const QJsonObject invoice = invoiceFrom(createPending(4, {item(175, 1, 10.0)}));
+        const HttpAnswer twoLines = pay(4, {paymentLine("invoiceId", invoice["id"].toInteger(), cash, "12.00"),
+                                            paymentLine("invoiceId", invoice["id"].toInteger(), card, "3.00")});
+        QCOMPARE(twoLines.status, 201);
+        QCOMPARE(balanceOf(4), QStringLiteral("3.00"));
+    }
+
+    // A credit balance goes up to the largest amount and no further, and a stored balance is
+    // never taken for 0.
+    void aBalanceStaysInRangeAndIsNeverReset()
+    {
+        const auto invoiceId = [&] { return invoiceFrom(createPending(4, {item(175, 1, 10.0)}))["id"].toInteger(); };
+        const qint64 first = invoiceId();  // 12.00
+        QCOMPARE(pay(4, {paymentLine("invoiceId", first, card, "1000000000"),
+                         paymentLine("invoiceId", first, card, "1000000000")}).status, 400);
+        QCOMPARE(pay(4, {paymentLine("invoiceId", first, card, "1000000000")}).status, 201);
+        QCOMPARE(balanceOf(4), QStringLiteral("999999988.00"));
+        QCOMPARE(pay(4, {paymentLine("invoiceId", invoiceId(), card, "24.00")}).status, 201);
+        QCOMPARE(balanceOf(4), QStringLiteral("1000000000.00"));
+
+        const qint64 third = invoiceId();
+        const HttpAnswer beyond = pay(4, {paymentLine("invoiceId", third, card, "12.01")});
+        QCOMPARE(beyond.status, 400);
+        QVERIFY(!beyond.object()["detail"].toString().isEmpty());
+        QCOMPARE(pay(4, {paymentLine("invoiceId", third, card, "1.00")}).status, 201);
+        QCOMPARE(balanceOf(4), QStringLiteral("1000000000.00"));
+
+        m_server->database().run(QStringLiteral("UPDATE clients SET balance = 'illisible' WHERE id = 4"));
+        QCOMPARE(pay(4, {paymentLine("invoiceId", third, card, "20.00")}).status, 500);
+        QCOMPARE(balanceOf(4), QStringLiteral("illisible"));
+    }
+
+    // A document is never worth less than nothing: no negative price, and a negative quantity
+    // only cancels lines above it of the same article at the same price (the cash desk's delete
+    // lines), so that paying one can never turn into a refund.
+    void aNegativeLineOnlyCancelsALineAboveIt_data()
+    {
+        QTest::addColumn<QJsonArray>("items");
+        QTest::addColumn<int>("status");
+        QTest::newRow("negative price") << QJsonArray{item(175, 10, -1.0)} << 400;
+        QTest::newRow("negative quantity alone") << QJsonArray{item(175, -10, 1.0)} << 400;
+        QTest::newRow("cancelling more than above") << QJsonArray{item(175, 2, 1.0), item(175, -3, 1.0)} << 400;
+        QTest::newRow("cancelling at another price") << QJsonArray{item(175, 2, 1.0), item(175, -2, 2.0)} << 400;
+        QTest::newRow("cancelling another article") << QJsonArray{item(175, 2, 1.0), item(1, -1, 1.0)} << 400;
+        QTest::newRow("cancelling a line below") << QJsonArray{item(175, -2, 1.0), item(175, 2, 1.0)} << 400;
+        QTest::newRow("a delete line under its line")
+            << QJsonArray{item(175, 2, 1.0), item(175, -2, 1.0), item(1, 1, 1.0)} << 201;
+        QTest::newRow("a free article") << QJsonArray{item(175, 1, 0.0)} << 201;
+    }
+
+    void aNegativeLineOnlyCancelsALineAboveIt()
+    {
+        QFETCH(QJsonArray, items);
+        QFETCH(int, status);
+        const HttpAnswer answer = m_server->post(QStringLiteral("/api/invoices-pending/"), orderBody(4, items));
+        QCOMPARE(answer.status, status);
+        if (status == 201)
+            QVERIFY(!answer.object()["total_with_tax"].toString().startsWith(QLatin1Char('-')));
+        else
+            QVERIFY(!answer.object()["detail"].toString().isEmpty());
+    }
+
+    // The day's sums are formed wide enough for any number of invoices: SQLite's SUM would stop
+    // with an overflow and leave the register unreadable for the rest of the day.
+    void theDaysSumsNeverOverflow()
+    {
+        for (int i = 0; i < 3; ++i)
+            invoiceFrom(createPending(4, {item(175, 1, 10.0)}));
+        const QString today = QStringLiteral("2024-06-14");
+        m_server->database().run(QStringLiteral("UPDATE invoices SET total_without_tax = 4000000000000000000,"
+                                                " remaining_amount = 4000000000000000000 WHERE issued_on = ?"),
+                                 {today});
+        const qint64 count = m_server->database()
+                                 .scalar(QStringLiteral("SELECT COUNT(*) FROM invoices WHERE issued_on = ?"), {today})
+                                 .toLongLong();
+        const HttpAnswer answer = m_server->get(QStringLiteral("/api/cash-register/1"));
+        QCOMPARE(answer.status, 200);
+        const QString sum = QString::number(count * 4) + QStringLiteral("0000000000000000.00");
+        QCOMPARE(answer.object()["total_without_tax"].toString(), sum);
+        QCOMPARE(answer.object()["unpaid"].toString(), sum);
+    }
+
+    // A cost's VAT is a part of its amount, and neither is negative.
+    void anImpossibleCostIsRefused_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("vat");
+        QTest::addColumn<int>("status");
+        QTest::newRow("VAT above the amount") << "10" << "500" << 400;
+        QTest::newRow("negative amount") << "-5" << "" << 400;
+        QTest::newRow("negative VAT") << "10" << "-1" << 400;
+        QTest::newRow("VAT equal to the amount") << "10" << "10" << 200;
+        QTest::newRow("nothing spent") << "0" << "" << 200;
+    }
+
+    void anImpossibleCostIsRefused()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, vat);
+        QFETCH(int, status);
+        const QJsonArray rows{QJsonObject{{"code", "F01"}, {"designation", "Stylos"}, {"piece_number", "A-1"},
+                                          {"amount", amount}, {"tax_rate", "20"}, {"tax_amount", vat}}};
+        const QJsonObject before = cashRegister();
+        const HttpAnswer answer = m_server->put(QStringLiteral("/api/costs"), rows);
+        QCOMPARE(answer.status, status);
+        if (status == 400) {
+            QVERIFY(!answer.object()["detail"].toString().isEmpty());
+            QCOMPARE(cashRegister()["fees_ht"], before["fees_ht"]);
+        }
     }
 
     void theDaysCostsAreReplaced()

@@ -17,19 +17,24 @@ QJsonArray HttpAnswer::array() const
     return QJsonDocument::fromJson(body).array();
 }
 
-BackOfficeFixture::BackOfficeFixture(qint64 tokenLifetimeSeconds, std::chrono::milliseconds idleTimeout)
+BackOfficeFixture::BackOfficeFixture(qint64 tokenLifetimeSeconds, ConnectionTimeouts timeouts)
 {
     m_database = std::make_unique<Database>(m_directory.filePath(QStringLiteral("backoffice.sqlite")));
     SeedData::load(*m_database, now);
     m_server = std::make_unique<BackOfficeServer>(*m_database, [this] { return now; }, tokenLifetimeSeconds);
     m_server->services().authenticator.setUser(username, password, QStringLiteral("EMP001"),
                                                QStringLiteral("Camille Martin"));
-    m_port = m_server->listen(0, idleTimeout);
+    m_port = m_server->listen(0, timeouts);
     if (m_port == 0)
         qFatal("Le back-office de test n'a pas pu écouter");
 }
 
 BackOfficeFixture::~BackOfficeFixture() = default;
+
+void BackOfficeFixture::addCashier(const QString &name, const QString &secret)
+{
+    m_server->services().authenticator.setUser(name, secret, QStringLiteral("EMP002"), QStringLiteral("Léa Girard"));
+}
 
 void BackOfficeFixture::logIn()
 {

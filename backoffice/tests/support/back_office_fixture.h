@@ -30,8 +30,7 @@ public:
     static inline const QString username = QStringLiteral("caisse");
     static inline const QString password = QStringLiteral("mot-de-passe-de-test");
 
-    explicit BackOfficeFixture(qint64 tokenLifetimeSeconds = 3600,
-                               std::chrono::milliseconds idleTimeout = std::chrono::seconds(30));
+    explicit BackOfficeFixture(qint64 tokenLifetimeSeconds = 3600, ConnectionTimeouts timeouts = {});
     ~BackOfficeFixture();
 
     // The server's "now"; starts on a fixed Friday morning.
@@ -46,6 +45,9 @@ public:
     HttpAnswer put(const QString &path, const QJsonValue &body);
     HttpAnswer send(const QByteArray &verb, const QString &pathAndQuery, const QByteArray &body,
                     const QByteArray &authorization, const QList<std::pair<QByteArray, QByteArray>> &headers = {});
+
+    // Another cashier who may log in.
+    void addCashier(const QString &name, const QString &secret);
 
     // See BackOfficeServer::announceRelease.
     void announceRelease(std::optional<QString> version) { m_server->announceRelease(std::move(version)); }
