@@ -387,6 +387,22 @@ private Q_SLOTS:
         QVERIFY(!board().opener().isOpening());
     }
 
+    // The board can go while a card opens (the session ended, the window closed): the progress
+    // bar goes off once control is back.
+    void theProgressBarGoesOffWhenTheBoardGoesMidOpening() {
+        const Json orders = Json::array({order(1, "2024-03-10")});
+        answerOrders(orders);
+        auto host = std::make_unique<QWidget>();
+        new BoardCardOpener(registry(), host.get(), host.get());
+        m_backOffice->holdAnswers();
+        host->findChild<BoardCardOpener*>()->open(
+            BoardCard::adaptForGrid({Client::fromJson(client(7, "C7", "Boulangerie Martin", orders))}).front());
+        QTRY_COMPARE(m_backOffice->heldCount(), 1);
+        QVERIFY(loading());
+        host.reset();
+        QTRY_VERIFY(!loading());
+    }
+
     // F4 from the invoice entry.
     void f4WithoutClientSaysSo() {
         press(Qt::Key_F4);
