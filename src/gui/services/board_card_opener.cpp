@@ -17,7 +17,8 @@ BoardCardOpener::BoardCardOpener(ControllerRegistry& registry, QWidget* host, QO
 
 BoardCardOpener::~BoardCardOpener() {
     // The answers still on their way die with this object; the progress bar must not stay on.
-    // This object may be going with the whole window.
+    // It goes off later: this object may be going with the whole window, and the window's bar
+    // would be told while half destroyed.
     if (m_busy)
         m_registry.get<DeferredBusyRelease>().releaseLater(std::move(m_busy));
 }
