@@ -290,6 +290,12 @@ private Q_SLOTS:
             << "invoicePendingFromOrder" << 401 << expiredBody << "Exception: Reconnectez-vous" << true;
         QTest::newRow("B by id 401 other") << "invoicePendingById" << 401 << R"({"detail": "Refusé"})"
                                                << "Exception: Refusé" << true;
+        QTest::newRow("B save 422 detail")
+            << "createInvoicePending" << 422 << R"({"detail": "Clé déjà servie"})" << "Exception: Clé déjà servie"
+            << false;
+        QTest::newRow("B save update 400 detail")
+            << "updateInvoicePending" << 400 << R"({"detail": "Facture close"})" << "Exception: Facture close"
+            << false;
         QTest::newRow("B from order 400 detail")
             << "invoicePendingFromOrder" << 400 << R"({"detail": "Commande déjà facturée"})"
             << "Exception: Commande déjà facturée" << false;

@@ -1,4 +1,5 @@
 #include "api/http_transport.h"
+#include "api/submission.h"
 #include "app/main_app.h"
 #include "components/buttons/action_button.h"
 #include "components/dialogs/invoice_comment_dialog.h"
@@ -46,6 +47,46 @@ QByteArray pendingBody(int id) {
                                           {"week", 11}}
                                          .dump());
 }
+
+// The back-office's pending invoices as far as "Idempotency-Key" goes: a key names one request;
+// that request sent again gets its first answer, another request under the same key is refused
+// (422). Creations number the pending invoices from 41. The handlers own it.
+class IdempotentSaves {
+public:
+    static inline const QByteArray keyReusedDetail =
+        "{\"detail\": \"Cette clé d'idempotence a déjà servi pour une autre demande\"}";
+
+    static std::shared_ptr<IdempotentSaves> install(FakeBackOffice& backOffice) {
+        auto saves = std::make_shared<IdempotentSaves>();
+        backOffice.handle("POST", createPath, [saves](const RecordedRequest& request) {
+            return saves->serve(request, [&saves = *saves] { return ScriptedAnswer{201, pendingBody(41 + saves.m_created++)}; });
+        });
+        backOffice.handle("PUT", updatePath(41), [saves](const RecordedRequest& request) {
+            return saves->serve(request, [] { return ScriptedAnswer{200, pendingBody(41)}; });
+        });
+        return saves;
+    }
+
+    int created() const { return m_created; }
+    // The next request is carried out, but its answer never leaves.
+    void loseNextAnswer() { m_loseNext = true; }
+
+private:
+    ScriptedAnswer serve(const RecordedRequest& request, const std::function<ScriptedAnswer()>& carryOut) {
+        const QByteArray key = request.header("Idempotency-Key");
+        if (const auto kept = m_byKey.constFind(key); kept != m_byKey.constEnd())
+            return kept->first == request.body ? kept->second : ScriptedAnswer{422, keyReusedDetail};
+        const ScriptedAnswer answer = carryOut();
+        m_byKey.insert(key, {request.body, answer});
+        if (std::exchange(m_loseNext, false))
+            return ScriptedAnswer::cut();
+        return answer;
+    }
+
+    int m_created = 0;
+    bool m_loseNext = false;
+    QHash<QByteArray, std::pair<QByteArray, ScriptedAnswer>> m_byKey;
+};
 
 Client client() {
     return Client::fromJson(Json{{"id", 7}, {"code", "C7"}, {"name", "Boulangerie Martin"}, {"city", "Lyon"}});
@@ -156,13 +197,27 @@ private Q_SLOTS:
         QVERIFY(!registry().get<AppController>().loading());
     }
 
+    void aServerFailureIsWrappedAndChangesNothing_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("server error") << 500 << QByteArray(R"({"detail": "Base indisponible"})")
+                                      << QStringLiteral("Exception: Exception: Base indisponible");
+        // A refusal carries no record: its detail is what the cashier must read.
+        QTest::newRow("key reused for another save")
+            << 422 << IdempotentSaves::keyReusedDetail
+            << QStringLiteral("Exception: Exception: Cette clé d'idempotence a déjà servi pour une autre demande");
+    }
     void aServerFailureIsWrappedAndChangesNothing() {
-        m_backOffice->answer("POST", createPath, 500, R"({"detail": "Base indisponible"})");
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, shown);
+        m_backOffice->answer("POST", createPath, status, answer);
         chooseClient();
         addLine(article(1, QStringLiteral("12.5")), QStringLiteral("1"));
         const std::size_t lineCount = registry().get<TableController>().lines().size();
         press(Qt::Key_F9);
-        QTRY_COMPARE(shownText(), QStringLiteral("Exception: Exception: Base indisponible"));
+        QTRY_COMPARE(shownText(), shown);
         QVERIFY(!registry().get<AppController>().loading());
         QCOMPARE(registry().get<ClientController>().invoicePendingId(), 0);
         QCOMPARE(registry().get<TableController>().lines().size(), lineCount);
@@ -220,6 +275,10 @@ private Q_SLOTS:
         addLine(article(1, QStringLiteral("12.5")), QStringLiteral("1"));
         for (int attempt = 1; attempt <= 2; ++attempt) {
             press(Qt::Key_F9);
+            if (attempt == 2) {
+                QTRY_COMPARE(shownText(), Submission<OrderDTO>::resendingText);
+                bar().expireCurrent();
+            }
             QTRY_COMPARE(shownText(), "Exception: Exception: " + HttpTransport::unknownOutcomeText);
             QCOMPARE(m_backOffice->requestsTo("POST", createPath).size(), attempt);
             bar().expireCurrent();
@@ -235,6 +294,57 @@ private Q_SLOTS:
         QVERIFY(!firstKey.isEmpty());
         QCOMPARE(creates.at(1).header("Idempotency-Key"), firstKey);
         QVERIFY(creates.at(2).header("Idempotency-Key") != firstKey);
+    }
+
+    void aLostCreationEditedThenSavedTwiceMakesOnePendingInvoice_data() {
+        QTest::addColumn<int>("saveKey");
+        QTest::newRow("F9") << int(Qt::Key_F9);
+        QTest::newRow("F12") << int(Qt::Key_F12);
+    }
+    // The creation is carried out but its answer is lost; the cashier corrects a quantity and
+    // saves twice. The first of those saves must learn what became of the lost one: it sends
+    // that body again, unchanged, under its key, and the server answers with the pending invoice
+    // it made. Only then does the correction go out, as an update of that pending invoice. The
+    // payment choice waits for the correction: it would take the amount of the uncorrected one.
+    void aLostCreationEditedThenSavedTwiceMakesOnePendingInvoice() {
+        QFETCH(int, saveKey);
+        std::optional<qint64> paymentFor;
+        registry().get<InvoicePendingService>().setPaymentChoice(
+            [&paymentFor](QWidget*, const InvoicePending& pending) { paymentFor = pending.id; });
+        const std::shared_ptr<IdempotentSaves> server = IdempotentSaves::install(*m_backOffice);
+        server->loseNextAnswer();
+        chooseClient();
+        ArticleLinePtr line = addLine(article(1, QStringLiteral("12.5")), QStringLiteral("1"));
+        press(Qt::Key(saveKey));
+        QTRY_COMPARE(shownText(), "Exception: Exception: " + HttpTransport::unknownOutcomeText);
+        bar().expireCurrent();
+
+        line->quantityBuffer.setText(QStringLiteral("2"));
+        press(Qt::Key(saveKey));
+        QTRY_COMPARE(shownText(), Submission<OrderDTO>::resendingText);
+        QCOMPARE(bar().current()->kind, SnackBar::Kind::NotFound);
+        bar().expireCurrent();
+        QTRY_COMPARE(shownText(), InvoicePendingService::createdText);
+        bar().expireCurrent();
+        QTRY_COMPARE(shownText(), InvoicePendingService::changesNotSavedText);
+        QCOMPARE(registry().get<ClientController>().invoicePendingId(), 41);
+        QCOMPARE(paymentFor, std::nullopt);
+        QVERIFY(!registry().get<AppController>().loading());
+        bar().expireCurrent();
+
+        press(Qt::Key(saveKey));
+        QTRY_COMPARE(shownText(), InvoicePendingService::updatedText);
+        QCOMPARE(server->created(), 1);
+        const QList<RecordedRequest> creates = m_backOffice->requestsTo("POST", createPath);
+        QCOMPARE(creates.size(), 2);
+        QCOMPARE(creates.at(1).header("Idempotency-Key"), creates.at(0).header("Idempotency-Key"));
+        QCOMPARE(creates.at(1).body, creates.at(0).body);
+        const QList<RecordedRequest> updates = m_backOffice->requestsTo("PUT", updatePath(41));
+        QCOMPARE(updates.size(), 1);
+        QVERIFY(updates.front().body.contains(R"("quantity":2,)"));
+        QVERIFY(updates.front().body.contains(R"("order_id":41,)"));
+        if (saveKey == Qt::Key_F12)
+            QCOMPARE(paymentFor, std::optional<qint64>(41));
     }
 
     // The server ends the session while an invoice is typed: F9 opens the login form over the

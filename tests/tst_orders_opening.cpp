@@ -37,7 +37,18 @@ template <typename Dialog> Dialog* shownDialog(const QWidget& window) {
     return nullptr;
 }
 
+// The ways of loading a record into the invoice entry.
+enum class Opening {
+    SinglePendingCard,       // the pending invoice as the board received it
+    SingleOrderCard,         // the order turned into a pending invoice
+    OrderWithPendingInvoice, // the order's pending invoice fetched
+    PendingPicker,           // a card of two pending invoices, the most recent chosen
+    F4Picker,                // F4 in the invoice entry, the most recent order chosen
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Opening)
 
 class OrdersOpeningTest : public OrdersBoardTestBase {
     Q_OBJECT
@@ -76,6 +87,51 @@ class OrdersOpeningTest : public OrdersBoardTestBase {
         QTRY_VERIFY(lines()[2]->articleCodeFocus().hasFocus());
         QCOMPARE(registry().get<ClientController>().client()->id, 7);
         QVERIFY(!loading());
+    }
+
+    // Opens the pending invoice 60 without lines (comment "Rappeler") by `opening`, up to the
+    // "Attention" question about the invoice entered.
+    void openLinelessPendingInvoice(Opening opening) {
+        const Json lineless = pending(60, "2024-03-10", "0.00", Json::array(), "Rappeler");
+        switch (opening) {
+        case Opening::SinglePendingCard:
+            QVERIFY(showBoardWith(Json::array({client(7, "C7", "Boulangerie Martin", nullptr, Json::array({lineless}))})));
+            answerClient();
+            press(Qt::Key_Return);
+            break;
+        case Opening::SingleOrderCard:
+        case Opening::OrderWithPendingInvoice: {
+            const bool hasPending = opening == Opening::OrderWithPendingInvoice;
+            const Json orders = Json::array({order(1, "2024-03-10", hasPending ? std::optional<int>(60) : std::nullopt)});
+            QVERIFY(showBoardWith(Json::array({client(7, "C7", "Boulangerie Martin", orders)})));
+            answerOrders(orders);
+            answerClient();
+            if (hasPending)
+                m_backOffice->answer("GET", pendingPath(60), 200, body(lineless));
+            else
+                m_backOffice->answer("POST", fromOrderPath(1), 200, body(lineless));
+            press(Qt::Key_Return);
+            break;
+        }
+        case Opening::PendingPicker:
+            QVERIFY(showBoardWith(Json::array({client(7, "C7", "Boulangerie Martin", nullptr,
+                                                      Json::array({pending(61, "2024-03-02"), pending(60, "2024-03-10")}))})));
+            answerClient();
+            m_backOffice->answer("GET", pendingPath(60), 200, body(lineless));
+            press(Qt::Key_Return);
+            QTRY_VERIFY(dialog<InvoicesPendingDialog>());
+            KeyHelpers::press(*dialog<InvoicesPendingDialog>(), Qt::Key_Return);
+            break;
+        case Opening::F4Picker:
+            m_backOffice->answer("GET", ordersOfClientPath(3), 200,
+                                 body(Json::array({order(1, "2024-03-10", std::nullopt, 3), order(2, "2024-03-02", std::nullopt, 3)})));
+            m_backOffice->answer("POST", fromOrderPath(1), 200, body(lineless));
+            press(Qt::Key_F4);
+            QTRY_VERIFY(dialog<OrdersDialog>());
+            KeyHelpers::press(*dialog<OrdersDialog>(), Qt::Key_Return);
+            break;
+        }
+        QTRY_VERIFY(dialog<OverrideDialog>());
     }
 
 private Q_SLOTS:
@@ -168,21 +224,64 @@ private Q_SLOTS:
         verifyPendingInvoiceLoaded();
     }
 
-    void aPendingCardWithoutLinesKeepsTheTable() {
+    void aRecordWithoutLinesLeavesOneEmptyLine_data() {
+        QTest::addColumn<Opening>("opening");
+        QTest::newRow("single pending card") << Opening::SinglePendingCard;
+        QTest::newRow("single order card") << Opening::SingleOrderCard;
+        QTest::newRow("order with a pending invoice") << Opening::OrderWithPendingInvoice;
+        QTest::newRow("pending invoices picker") << Opening::PendingPicker;
+        QTest::newRow("F4 orders picker") << Opening::F4Picker;
+    }
+
+    // The entry becomes the pending invoice loaded, so the lines entered before must go with
+    // the rest of the old invoice: a later save would write them into that pending invoice.
+    void aRecordWithoutLinesLeavesOneEmptyLine() {
+        QFETCH(Opening, opening);
         enterAnInvoice();
-        QVERIFY(showBoardWith(Json::array({client(7, "C7", "Boulangerie Martin", nullptr,
-                                                  Json::array({pending(60, "2024-03-10", "0.00", Json::array(), "Rappeler")}))})));
+        openLinelessPendingInvoice(opening);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::mouseClick(dialog<OverrideDialog>()->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(registry().get<ClientController>().invoicePendingId(), 60);
+        QTRY_COMPARE(tab(), std::optional<int>(CustomTabController::invoiceTab));
+        QCOMPARE(registry().get<InvoiceCommentController>().commentBuffer.text(), QStringLiteral("Rappeler"));
+        QCOMPARE(lines().size(), std::size_t(1));
+        QVERIFY(!lines()[0]->articleId.has_value());
+        QVERIFY(registry().get<TableController>().isEmpty());
+        QCOMPARE(registry().get<TableController>().totalPriceTTC(), 0.0);
+        QTRY_VERIFY(lines()[0]->articleCodeFocus().hasFocus());
+        QTRY_VERIFY(!loading());
+    }
+
+    // The board's card stood for two orders, so it asked nothing; by the time it was opened
+    // only one was left, which would load at once over the invoice entered.
+    void aCardWhoseOrdersDwindledToOneAsksFirst() {
+        enterAnInvoice();
+        QVERIFY(showBoardWith(Json::array({client(7, "C7", "Boulangerie Martin",
+                                                  Json::array({order(1, "2024-03-10"), order(2, "2024-03-02")}))})));
+        answerOrders(Json::array({order(1, "2024-03-10")}));
         answerClient();
+        m_backOffice->answer("POST", fromOrderPath(1), 200, body(pending(60, "2024-03-10", "54.00", twoLines,
+                                                                          "Livrer le matin")));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(dialog<OverrideDialog>());
+        QVERIFY(loading());
+        KeyHelpers::press(*dialog<OverrideDialog>(), Qt::Key_Return); // on "Annuler"
+        QTRY_COMPARE(dialog<OverrideDialog>(), nullptr);
+        QVERIFY(!loading());
+        QCOMPARE(registry().get<ClientController>().client()->id, 3);
+        QCOMPARE(lines().size(), std::size_t(2));
+        QCOMPARE(lines()[0]->articleCodeBuffer.text(), QStringLiteral("F5"));
+        QCOMPARE(tab(), std::optional<int>(CustomTabController::ordersTab));
+        QCOMPARE(m_backOffice->requestsTo("POST", fromOrderPath(1)).size(), 0);
+        QVERIFY(!board().opener().isOpening());
+
+        QTRY_COMPARE(grid().focusedCard(), 0);
         press(Qt::Key_Return);
         QTRY_VERIFY(dialog<OverrideDialog>());
         QTest::mouseClick(dialog<OverrideDialog>()->confirmButton(), Qt::LeftButton);
-        QTRY_COMPARE(tab(), std::optional<int>(CustomTabController::invoiceTab));
-        QCOMPARE(registry().get<ClientController>().invoicePendingId(), 60);
-        QCOMPARE(registry().get<InvoiceCommentController>().commentBuffer.text(), QStringLiteral("Rappeler"));
-        QCOMPARE(lines().size(), std::size_t(2));
-        QCOMPARE(lines()[0]->articleCodeBuffer.text(), QStringLiteral("F5"));
-        QCOMPARE(registry().get<ClientController>().client()->id, 7);
-        QVERIFY(!loading());
+        verifyPendingInvoiceLoaded();
+        QCOMPARE(m_backOffice->requestsTo("POST", fromOrderPath(1)).size(), 1);
     }
 
     void aSinglePendingCardLoadsThePendingInvoiceAsReceived() {
@@ -286,6 +385,22 @@ private Q_SLOTS:
         QCOMPARE(registry().get<ClientController>().invoicePendingId(), 0);
         // The board can open a card again.
         QVERIFY(!board().opener().isOpening());
+    }
+
+    // The board can go while a card opens (the session ended, the window closed): the progress
+    // bar goes off once control is back.
+    void theProgressBarGoesOffWhenTheBoardGoesMidOpening() {
+        const Json orders = Json::array({order(1, "2024-03-10")});
+        answerOrders(orders);
+        auto host = std::make_unique<QWidget>();
+        new BoardCardOpener(registry(), host.get(), host.get());
+        m_backOffice->holdAnswers();
+        host->findChild<BoardCardOpener*>()->open(
+            BoardCard::adaptForGrid({Client::fromJson(client(7, "C7", "Boulangerie Martin", orders))}).front());
+        QTRY_COMPARE(m_backOffice->heldCount(), 1);
+        QVERIFY(loading());
+        host.reset();
+        QTRY_VERIFY(!loading());
     }
 
     // F4 from the invoice entry.

@@ -353,7 +353,7 @@ void ApiService::createInvoicePending(QObject* context, const OrderDTO& dto, con
                                       ApiDone<InvoicePending> onDone, ApiFailure onFailed) const {
     fetch(m_transport, m_tokens, context,
           submission(m_tokens, "POST", _url(QStringLiteral("/api/invoices-pending/")), key, dto.toJson()),
-          StatusRules::failFrom500, record<InvoicePending>(), std::move(onDone), std::move(onFailed), key);
+          StatusRules::failFrom400, record<InvoicePending>(), std::move(onDone), std::move(onFailed), key);
 }
 
 void ApiService::updateInvoicePending(QObject* context, const OrderDTO& dto, qint64 id,
@@ -362,7 +362,7 @@ void ApiService::updateInvoicePending(QObject* context, const OrderDTO& dto, qin
     fetch(m_transport, m_tokens, context,
           submission(m_tokens, "PUT", _url(QStringLiteral("/api/invoices-pending/") + decimal(id)), key,
                      dto.toJson()),
-          StatusRules::failFrom500, record<InvoicePending>(), std::move(onDone), std::move(onFailed), key);
+          StatusRules::failFrom400, record<InvoicePending>(), std::move(onDone), std::move(onFailed), key);
 }
 
 void ApiService::invoiceFromInvoicePending(QObject* context, qint64 id, const SubmissionKey& key,

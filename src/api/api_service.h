@@ -81,6 +81,7 @@ public:
                             ApiFailure onFailed) const;
     void invoicePendingFromOrder(QObject* context, qint64 orderId, const SubmissionKey& key,
                                  ApiDone<InvoicePending> onDone, ApiFailure onFailed) const;
+    // A refusal (400 and up) fails with the server's "detail": it carries no pending invoice.
     void createInvoicePending(QObject* context, const OrderDTO& dto, const SubmissionKey& key,
                               ApiDone<InvoicePending> onDone, ApiFailure onFailed) const;
     void updateInvoicePending(QObject* context, const OrderDTO& dto, qint64 id, const SubmissionKey& key,

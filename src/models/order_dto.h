@@ -15,6 +15,8 @@ struct OrderDTOItem {
 
     Json toJson() const; // {"articleId", "quantity", "articleUnitPrice"}
     QString toString() const;
+
+    bool operator==(const OrderDTOItem&) const = default;
 };
 
 // The body that creates (orderId absent) or updates a pending invoice.
@@ -30,4 +32,7 @@ struct OrderDTO {
     // {"client_id", "items", "order_id" (null when absent), "comment", "due_date"}
     Json toJson() const;
     QString toString() const;
+
+    // Whether two saves send the same body.
+    bool operator==(const OrderDTO&) const = default;
 };

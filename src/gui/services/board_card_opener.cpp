@@ -4,6 +4,7 @@
 #include "controllers/app_controller.h"
 #include "controllers/client_controller.h"
 #include "controllers/custom_tab_controller.h"
+#include "controllers/deferred_busy_release.h"
 #include "controllers/focus_controller.h"
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
@@ -16,26 +17,22 @@ BoardCardOpener::BoardCardOpener(ControllerRegistry& registry, QWidget* host, QO
 
 BoardCardOpener::~BoardCardOpener() {
     // The answers still on their way die with this object; the progress bar must not stay on.
-    // It is turned off once control is back: this object may be going with the whole window,
-    // whose screens listening to the controller are half destroyed at this point.
-    if (m_opening) {
-        AppController& app = m_registry.get<AppController>();
-        QMetaObject::invokeMethod(&app, [&app] { app.setLoading(false); }, Qt::QueuedConnection);
-    }
+    // It goes off later: this object may be going with the whole window, and the window's bar
+    // would be told while half destroyed.
+    if (m_busy)
+        m_registry.get<DeferredBusyRelease>().releaseLater(std::move(m_busy));
 }
 
 void BoardCardOpener::open(const BoardCard& card) {
-    if (m_opening)
+    if (m_busy)
         return;
-    m_opening = true;
-    m_registry.get<AppController>().setLoading(true);
+    m_busy = std::make_unique<AppController::Busy>(m_registry.get<AppController>());
     if (card.kind == BoardCard::Kind::Orders) {
         const qint64 clientId = card.client->id;
-        const auto proceed = [this, clientId] { _handleClientEnterKey(clientId); };
         if (card.client->orders->size() == 1)
-            _checkOverride(proceed);
+            _checkOverride([this, clientId] { _handleClientEnterKey(clientId, true); });
         else
-            proceed();
+            _handleClientEnterKey(clientId, false);
         return;
     }
     const auto proceed = [this, pendings = card.pendings] { _handlePendingEnterKey(pendings); };
@@ -59,22 +56,32 @@ void BoardCardOpener::_checkOverride(std::function<void()> proceed) {
                                   });
 }
 
-void BoardCardOpener::_handleClientEnterKey(qint64 clientId) {
+void BoardCardOpener::_handleClientEnterKey(qint64 clientId, bool overrideChecked) {
     m_registry.get<ApiService>().getOrdersByClient(
         this, clientId,
-        [this, clientId](std::vector<Order> orders) {
+        [this, clientId, overrideChecked](std::vector<Order> orders) {
             if (orders.empty()) {
                 _notFound();
                 return;
             }
-            _selectClientThen(clientId, [this, orders = std::move(orders)] {
-                if (orders.size() == 1) {
-                    _openInvoiceAndNavigateBack(orders.front());
-                    return;
-                }
-                _finish();
-                m_registry.get<InvoiceDialogsService>().showOrdersDialog(m_host, orders, [this] { _showInvoiceTab(); });
-            });
+            const bool single = orders.size() == 1;
+            auto selectThenOpen = [this, clientId, orders = std::move(orders)] {
+                _selectClientThen(clientId, [this, orders] {
+                    if (orders.size() == 1) {
+                        _openInvoiceAndNavigateBack(orders.front());
+                        return;
+                    }
+                    _finish();
+                    m_registry.get<InvoiceDialogsService>().showOrdersDialog(m_host, orders,
+                                                                             [this] { _showInvoiceTab(); });
+                });
+            };
+            // The card stood for several orders and asked nothing, but one is left: it loads at
+            // once, so the question comes now. Several left: the picker asks on a choice.
+            if (single && !overrideChecked)
+                _checkOverride(std::move(selectThenOpen));
+            else
+                selectThenOpen();
         },
         _failed());
 }
@@ -141,7 +148,4 @@ ApiFailure BoardCardOpener::_failed() {
     };
 }
 
-void BoardCardOpener::_finish() {
-    m_opening = false;
-    m_registry.get<AppController>().setLoading(false);
-}
+void BoardCardOpener::_finish() { m_busy.reset(); }

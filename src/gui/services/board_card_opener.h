@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/api_service.h"
+#include "controllers/app_controller.h"
 #include "models/board_card.h"
 
 #include <QObject>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class ControllerRegistry;
@@ -18,9 +20,11 @@ class ControllerRegistry;
 // client is selected; one order is turned into a pending invoice (or its existing pending
 // invoice is fetched) and loaded, several open the orders picker. A pending card: its client is
 // fetched and selected; one pending invoice is loaded as the board received it, several open
-// the pending invoices picker. A card standing for a single order or pending invoice asks
-// "Attention" first when the invoice entry holds articles. Once something is loaded the invoice
-// tab is shown.
+// the pending invoices picker. Whatever loads a single order or pending invoice asks
+// "Attention" first when the invoice entry holds articles: the card standing for one before
+// anything is asked of the server, and a card whose client has only one order left when its
+// orders are fetched, before that order is opened; the pickers ask on a choice. Once something
+// is loaded the invoice tab is shown.
 //
 // The progress bar is on from the opening to its end, whichever way it ends (declined, not
 // found, failed, loaded, or a picker opened). While an opening is under way, opening a card
@@ -33,12 +37,13 @@ public:
     ~BoardCardOpener() override;
 
     void open(const BoardCard& card);
-    bool isOpening() const { return m_opening; }
+    bool isOpening() const { return m_busy != nullptr; }
 
 private:
     // Asks before the invoice entry is replaced; `proceed` runs when the cashier agrees.
     void _checkOverride(std::function<void()> proceed);
-    void _handleClientEnterKey(qint64 clientId);
+    // `overrideChecked`: the card stood for a single order and "Attention" was already passed.
+    void _handleClientEnterKey(qint64 clientId, bool overrideChecked);
     void _handlePendingEnterKey(std::vector<InvoicePending> pendings);
     // Fetches the client's full record and selects it, then `selected` runs; without a record
     // the opening ends with the not-found message.
@@ -54,5 +59,6 @@ private:
 
     ControllerRegistry& m_registry;
     QPointer<QWidget> m_host;
-    bool m_opening = false;
+    // Held from the opening to its end, whichever way it ends.
+    std::unique_ptr<AppController::Busy> m_busy;
 };

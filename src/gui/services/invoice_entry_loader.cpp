@@ -14,8 +14,8 @@ void InvoiceEntryLoader::loadPendingInvoice(ControllerRegistry& registry, const 
         TableService::getArticleLine(client ? client->rebate : std::nullopt, line, 0, 0);
     registry.get<ClientController>().setInvoicePendingId(pending.id);
     registry.get<InvoiceCommentController>().setComment(pending.comment);
-    if (pending.lines.empty())
-        return;
+    // Without lines too: the entry now stands for this pending invoice, and the lines of the
+    // invoice it replaces would be saved into it.
     TableController& table = registry.get<TableController>();
     table.resetTable();
     TableService lines(registry);

@@ -11,16 +11,19 @@
 #include "gui/services/client_check.h"
 #include "gui/services/snackbar_service.h"
 
-InvoicePendingService::InvoicePendingService(ControllerRegistry& registry) : m_registry(registry) {
+// Taken first, so that the controller is created before this service and goes after it: the
+// busy token must not outlive it.
+InvoicePendingService::InvoicePendingService(ControllerRegistry& registry)
+    : m_registry(registry), m_app(registry.get<AppController>()) {
     // ClientController tells its watchers when a client is chosen or a new invoice starts.
     connect(&registry.get<ClientController>(), &Observable::changed, this, [this] {
         ++m_entryGeneration;
-        m_saveKey.renew();
+        m_submission.restart();
     });
 }
 
 void InvoicePendingService::updateInvoicePendingAndShowPayment(QWidget* context, bool showPayment) {
-    if (m_saving)
+    if (isSaving())
         return;
     const QPointer<QWidget> screen = context;
     _createOrUpdateInvoicePending(
@@ -58,19 +61,32 @@ void InvoicePendingService::_createOrUpdateInvoicePending(QWidget* context, Save
         onFailed(AppError(noClientErrorText));
         return;
     }
-    OrderDTO dto;
+    // The entry as it is now; absent when it cannot be saved, which does not stop a body in
+    // doubt from going again.
+    std::optional<OrderDTO> entry;
     try {
-        dto = orderFromInvoiceEntry(m_registry, client->id);
+        entry = orderFromInvoiceEntry(m_registry, client->id);
     } catch (const AppError& error) {
-        onFailed(error);
-        return;
+        if (!m_submission.inDoubt()) {
+            onFailed(error);
+            return;
+        }
     }
-    m_saving = true;
-    m_registry.get<AppController>().setLoading(true);
-    if (clients.invoicePendingId() == 0)
-        _createInvoicePending(context, dto, std::move(onSaved), std::move(onFailed));
+    if (m_submission.inDoubt()) {
+        SnackBarService::showNotice(context, Submission<OrderDTO>::resendingText);
+        if (entry != m_submission.bodyInDoubt()) {
+            const QPointer<QWidget> screen = context;
+            onSaved = [screen](const InvoicePending&) { SnackBarService::showNotice(screen, changesNotSavedText); };
+        }
+    }
+    // Without an entry to save, only the body in doubt can go, and begin() gives it.
+    const OrderDTO& body = m_submission.begin(entry.value_or(OrderDTO{}));
+    m_busy.emplace(m_app);
+    // The body decides, not the entry: a creation whose answer was lost is sent again as one.
+    if (body.orderId)
+        _updateInvoicePending(context, body, *body.orderId, std::move(onSaved), std::move(onFailed));
     else
-        _updateInvoicePending(context, dto, clients.invoicePendingId(), std::move(onSaved), std::move(onFailed));
+        _createInvoicePending(context, body, std::move(onSaved), std::move(onFailed));
 }
 
 void InvoicePendingService::_createInvoicePending(QWidget* context, const OrderDTO& dto, Saved onSaved,
@@ -84,7 +100,7 @@ void InvoicePendingService::_createInvoicePending(QWidget* context, const OrderD
             clients.setInvoicePendingId(pending.id);
         onSaved(pending);
     };
-    _send(context, createdText, [dto, key = m_saveKey](ApiService& api, QObject* requestContext,
+    _send(context, createdText, [dto, key = m_submission.key()](ApiService& api, QObject* requestContext,
                                                        ApiDone<InvoicePending> done, ApiFailure failed) {
         api.createInvoicePending(requestContext, dto, key, std::move(done), std::move(failed));
     }, remember, std::move(onFailed));
@@ -92,7 +108,7 @@ void InvoicePendingService::_createInvoicePending(QWidget* context, const OrderD
 
 void InvoicePendingService::_updateInvoicePending(QWidget* context, const OrderDTO& dto, qint64 id, Saved onSaved,
                                                   Failed onFailed) {
-    _send(context, updatedText, [dto, id, key = m_saveKey](ApiService& api, QObject* requestContext,
+    _send(context, updatedText, [dto, id, key = m_submission.key()](ApiService& api, QObject* requestContext,
                                                            ApiDone<InvoicePending> done, ApiFailure failed) {
         api.updateInvoicePending(requestContext, dto, id, key, std::move(done), std::move(failed));
     }, std::move(onSaved), std::move(onFailed));
@@ -101,17 +117,15 @@ void InvoicePendingService::_updateInvoicePending(QWidget* context, const OrderD
 void InvoicePendingService::_send(QWidget* context, const QString& successText, const Request& request, Saved onSaved,
                                   Failed onFailed) {
     const QPointer<QWidget> screen = context;
-    const auto finish = [this] {
-        m_saving = false;
-        m_registry.get<AppController>().setLoading(false);
-    };
     // A failure reads "Exception: " followed by the failure's own text form.
-    const auto fail = [finish, onFailed](const AppError& error) {
-        finish();
+    const auto fail = [this, onFailed](const AppError& error) {
+        m_busy.reset();
+        m_submission.failed(error);
         onFailed(AppError(error.toString()));
     };
-    request(m_registry.get<ApiService>(), this, [finish, screen, successText, onSaved](InvoicePending pending) {
-        finish();
+    request(m_registry.get<ApiService>(), this, [this, screen, successText, onSaved](InvoicePending pending) {
+        m_busy.reset();
+        m_submission.succeeded();
         SnackBarService::showSuccess(screen, successText);
         onSaved(pending);
     }, fail);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "api/api_service.h"
+#include "api/submission.h"
+#include "controllers/app_controller.h"
 #include "models/invoice_pending.h"
 #include "models/order_dto.h"
 
@@ -10,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class ControllerRegistry;
 
@@ -21,10 +24,15 @@ class ControllerRegistry;
 //   in ClientController.invoicePendingId, so saving the same entry again updates the pending
 //   invoice instead of creating a second one. A new invoice forgets it (ClientController::reset).
 // - While a save waits for the server, further saves are ignored: a second F9 or F12 sends no
-//   second request.
-// - Saving the same entry again after a save whose answer was lost is the same action for the
-//   server (same SubmissionKey), so it cannot create a second pending invoice; a new entry is a
-//   new action.
+//   second request. The progress bar is on meanwhile.
+// - After a save whose answer was lost, nobody knows whether the server made the pending
+//   invoice. The next save sends that same body again under the same key (the server answers
+//   it with its first answer if it acted), whatever the cashier changed since, and says so;
+//   only once the server has answered do the changes go out. Without this, a changed body
+//   under a new key would make a second pending invoice from one entry. When the body sent
+//   again was not the entry any more, the save says the changes are still to be saved and does
+//   not go on to the payment choice, which would take the amount of the body sent.
+//   A new entry is a new action: what became of the lost save is the cashier's to check.
 class InvoicePendingService : public QObject {
     Q_OBJECT
 public:
@@ -37,11 +45,14 @@ public:
     static inline const QString noArticleErrorText = QStringLiteral("Veuillez se\u0301lectionner au moins un article");
     static inline const QString createdText = QStringLiteral("Facture en attente cre\u0301\u00e9e");
     static inline const QString updatedText = QStringLiteral("Facture mise \u00e0 jour");
+    // After a save that sent again, as it was, a body whose answer had been lost.
+    static inline const QString changesNotSavedText = QStringLiteral(
+        "Les modifications faites depuis ne sont pas encore enregistrées : enregistrez de nouveau la facture.");
 
     explicit InvoicePendingService(ControllerRegistry& registry);
 
     void setPaymentChoice(PaymentChoice paymentChoice) { m_paymentChoice = std::move(paymentChoice); }
-    bool isSaving() const { return m_saving; }
+    bool isSaving() const { return m_busy.has_value(); }
 
     // Saves, then opens the payment choice when `showPayment` is true. Every failure is shown
     // as an error message over `context`; the invoice entry itself never changes.
@@ -60,15 +71,17 @@ private:
     void _createOrUpdateInvoicePending(QWidget* context, Saved onSaved, Failed onFailed);
     void _createInvoicePending(QWidget* context, const OrderDTO& dto, Saved onSaved, Failed onFailed);
     void _updateInvoicePending(QWidget* context, const OrderDTO& dto, qint64 id, Saved onSaved, Failed onFailed);
-    // Sends one save request; on its answer: progress bar off, guard lifted, then the success
-    // message and onSaved, or onFailed with the wrapped error.
+    // Sends one save request; on its answer: progress bar off, guard lifted, the submission
+    // told, then the success message and onSaved, or onFailed with the wrapped error.
     using Request = std::function<void(ApiService&, QObject* requestContext, ApiDone<InvoicePending>, ApiFailure)>;
     void _send(QWidget* context, const QString& successText, const Request& request, Saved onSaved, Failed onFailed);
 
     ControllerRegistry& m_registry;
+    AppController& m_app;
     PaymentChoice m_paymentChoice;
-    bool m_saving = false;
+    // Held while a save waits for the server.
+    std::optional<AppController::Busy> m_busy;
     // Counts the invoice entries: goes up each time a client is chosen or a new invoice starts.
     quint64 m_entryGeneration = 0;
-    SubmissionKey m_saveKey;
+    Submission<OrderDTO> m_submission;
 };
