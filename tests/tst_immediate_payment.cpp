@@ -475,7 +475,7 @@ private Q_SLOTS:
         PaymentDialogsService(registry()).showImmediatePaymentDialog(&m_main->home(), pendingDue());
         QTRY_VERIFY(openDialog());
         ImmediatePaymentDialog& again = *openDialog();
-        QTRY_COMPARE(m_backOffice->heldCount(), 1);
+        QTRY_COMPARE(m_backOffice->requestsTo("GET", paymentTypesPath).size(), 1);
         press(again, Qt::Key_F4);
         press(again, Qt::Key_F12);
         QVERIFY(openDialog() == &again);
@@ -566,6 +566,57 @@ private Q_SLOTS:
         QCOMPARE(sent.size(), 3);
         QCOMPARE(sentAmountOf(sent[2], 0), QByteArray("2.00"));
         QVERIFY(sent[2].header("Idempotency-Key") != sent[1].header("Idempotency-Key"));
+    }
+
+    // A payment in doubt left with Escape: opened again for the same document, the dialog shows
+    // the amounts sent, read-only, and F12 sends them again under the same key; opened for
+    // another document, it starts afresh and its payment is another action.
+    void aPaymentInDoubtIsShownAgainForItsDocument_data() {
+        QTest::addColumn<bool>("sameDocument");
+        QTest::newRow("same pending invoice") << true;
+        QTest::newRow("another document") << false;
+    }
+    void aPaymentInDoubtIsShownAgainForItsDocument() {
+        QFETCH(bool, sameDocument);
+        m_backOffice->answer("POST", paymentPath, ScriptedAnswer::cut());
+        ImmediatePaymentDialog* dialog = openForPending();
+        QVERIFY(dialog);
+        press(*dialog, Qt::Key_Down);
+        KeyHelpers::typeText(*dialog, QStringLiteral("12,50"));
+        press(*dialog, Qt::Key_F12);
+        QTRY_COMPARE(shownIn(*dialog), QStringLiteral("Exception: ") + HttpTransport::unknownOutcomeText);
+        press(*dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!openDialog());
+
+        m_backOffice->answer("POST", paymentPath, 201, paymentBody());
+        dialog = openFor(sameDocument ? pendingDue() : DocumentToPay{.invoice = invoice(12, "FA001", "20.50"), .pending = {}});
+        QVERIFY(dialog);
+        QCOMPARE(dialog->inDoubtNotice()->isVisible(), sameDocument);
+        QCOMPARE(amountInput(*dialog, 1)->text(), sameDocument ? QStringLiteral("12.50") : QString());
+        QCOMPARE(amountInput(*dialog, 1)->isReadOnly(), sameDocument);
+        QCOMPARE(dialog->paymentMethods()->rows()[1].used->isChecked(), sameDocument);
+        if (!sameDocument)
+            KeyHelpers::typeText(*dialog, QStringLiteral("20.50"));
+        press(*dialog, Qt::Key_F12);
+        QTRY_VERIFY(flow().confirmation());
+        const QList<RecordedRequest> sent = m_backOffice->requestsTo("POST", paymentPath);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[1].body == sent[0].body, sameDocument);
+        QCOMPARE(sent[1].header("Idempotency-Key") == sent[0].header("Idempotency-Key"), sameDocument);
+    }
+
+    // Left while its types load, the dialog leaves no progress bar running.
+    void leavingWhileTheTypesLoad() {
+        fillInvoiceEntry(registry(), client(false));
+        m_backOffice->holdAnswers();
+        PaymentDialogsService(registry()).showImmediatePaymentDialog(&m_main->home(), pendingDue());
+        QTRY_VERIFY(openDialog());
+        QTRY_COMPARE(m_backOffice->requestsTo("GET", paymentTypesPath).size(), 1);
+        QVERIFY(registry().get<AppController>().loading());
+        press(*openDialog(), Qt::Key_Escape);
+        QTRY_VERIFY(!openDialog());
+        QVERIFY(!registry().get<AppController>().loading());
+        QCOMPARE(flow().stage(), ImmediatePaymentFlow::Stage::Closed);
     }
 
     // F1 and "Annuler (F1)" quit at any time, F12 once the payment is confirmed: the invoice
