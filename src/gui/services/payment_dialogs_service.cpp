@@ -72,7 +72,6 @@ void PaymentDialogsService::showImmediatePaymentDialog(QWidget* context, const D
     ModalDialog::open(*new ImmediatePaymentDialog(m_registry, document, _mainWindowOr(context)));
 }
 
-
 void PaymentDialogsService::_showDelayedPaymentOutcomes(PaymentChoiceDialog& choice) const {
     auto& delayedPayment = m_registry.get<DelayedPaymentFlow>();
     // The messages go to the screen under the choice, which stays when the choice closes.

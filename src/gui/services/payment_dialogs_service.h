@@ -3,10 +3,6 @@
 #include "core/focus_handle.h"
 #include "models/document_to_pay.h"
 
-#include <QString>
-
-#include <optional>
-
 class ControllerRegistry;
 class PaymentChoiceDialog;
 class QWidget;
