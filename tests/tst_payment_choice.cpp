@@ -1,3 +1,4 @@
+#include "api/http_transport.h"
 #include "app/main_app.h"
 #include "components/dialogs/payment_choice_dialog.h"
 #include "controllers/app_controller.h"
@@ -236,6 +237,40 @@ private Q_SLOTS:
         m_backOffice->releaseHeld();
         QTRY_VERIFY(!openChoice());
         QCOMPARE(m_backOffice->requestsTo("POST", conversionPath(41)).size(), 1);
+    }
+
+    // A conversion whose answer was lost: the choice stays open and says so, the next press
+    // asks again under the same key, and the answer settles it. A new invoice is another
+    // action: it gets a new key.
+    void aLostConversionIsAskedAgainUnderItsKey() {
+        m_backOffice->answer("POST", conversionPath(41), ScriptedAnswer::cut());
+        PaymentChoiceDialog* choice = saveAndChoose(true);
+        QVERIFY(choice);
+        choice->delayedButton()->setFocus();
+        KeyHelpers::press(*choice, Qt::Key_Return);
+        QTRY_COMPARE(shownText(), QStringLiteral("Exception: ") + HttpTransport::unknownOutcomeText);
+        QCOMPARE(openChoice(), choice);
+        QVERIFY(registry().get<ClientController>().client());
+        QVERIFY(!registry().get<AppController>().loading());
+        bar().expireCurrent();
+
+        m_backOffice->answer("POST", conversionPath(41), 201, body(invoiceJson(90, QStringLiteral("FA0090"),
+                                                                                QStringLiteral("45.00"))));
+        QTRY_COMPARE(focusedText(), delayed);
+        KeyHelpers::press(*choice, Qt::Key_Return);
+        QTRY_COMPARE(shownText(), QStringLiteral("Facture n°FA0090 créée"));
+        QTRY_VERIFY(!openChoice());
+        const QList<RecordedRequest> sent = m_backOffice->requestsTo("POST", conversionPath(41));
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+
+        PaymentChoiceDialog* next = saveAndChoose(true);
+        QVERIFY(next);
+        next->delayedButton()->setFocus();
+        KeyHelpers::press(*next, Qt::Key_Return);
+        QTRY_COMPARE(m_backOffice->requestsTo("POST", conversionPath(41)).size(), 1);
+        QVERIFY(m_backOffice->requestsTo("POST", conversionPath(41)).front().header("Idempotency-Key")
+                != sent[1].header("Idempotency-Key"));
     }
 
     // An unpaid invoice put off stays unpaid: no request, only the message; an invoice without

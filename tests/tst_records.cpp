@@ -792,26 +792,27 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("cash");
         QTest::addColumn<std::optional<QString>>("check");
         QTest::addColumn<std::optional<QString>>("card");
-        QTest::addColumn<double>("expected");
+        QTest::addColumn<QString>("expected");
         using Text = std::optional<QString>;
-        QTest::newRow("cash and card") << Text("20.00") << Text() << Text("5") << 25.0;
-        QTest::newRow("blanks between digit groups") << Text("1 000.50") << Text() << Text() << 1000.5;
+        QTest::newRow("cash and card") << Text("20.00") << Text() << Text("5") << QStringLiteral("25.0");
+        QTest::newRow("blanks between digit groups") << Text("1 000.50") << Text() << Text() << QStringLiteral("1000.5");
         QTest::newRow("no-break space and tab") << Text(QStringLiteral("1\u00a0000\t")) << Text("0.5") << Text()
-                                                << 1000.5;
-        QTest::newRow("decimal comma counts 0") << Text("12,50") << Text("3") << Text() << 3.0;
-        QTest::newRow("unreadable counts 0") << Text("abc") << Text("") << Text("2.25") << 2.25;
-        QTest::newRow("all absent") << Text() << Text() << Text() << 0.0;
+                                                << QStringLiteral("1000.5");
+        QTest::newRow("decimal comma counts 0") << Text("12,50") << Text("3") << Text() << QStringLiteral("3.0");
+        QTest::newRow("unreadable counts 0") << Text("abc") << Text("") << Text("2.25") << QStringLiteral("2.25");
+        QTest::newRow("all absent") << Text() << Text() << Text() << QStringLiteral("0.0");
+        QTest::newRow("cents add up exactly") << Text("10.10") << Text() << Text("20.20") << QStringLiteral("30.3");
     }
     void paymentRealAmount() {
         QFETCH(std::optional<QString>, cash);
         QFETCH(std::optional<QString>, check);
         QFETCH(std::optional<QString>, card);
-        QFETCH(double, expected);
+        QFETCH(QString, expected);
         Payment payment;
         payment.cash = cash;
         payment.check = check;
         payment.card = card;
-        QCOMPARE(payment.realAmount(), expected);
+        QCOMPARE(payment.realAmount().text(), expected);
     }
 
     void paymentHasCashOverflow_data() {

@@ -2,9 +2,11 @@
 
 #include "api/api_service.h"
 #include "controllers/client_controller.h"
+#include "controllers/delayed_payment_flow.h"
 #include "controllers/detailled_payment_controller.h"
 #include "controllers/detailled_payment_focus_controller.h"
 #include "controllers/focus_controller.h"
+#include "controllers/immediate_payment_flow.h"
 #include "controllers/invoice_comment_controller.h"
 #include "controllers/payment_controller.h"
 #include "controllers/payment_focus_controller.h"
@@ -67,9 +69,12 @@ void AppController::resetInvoice() {
     // A new invoice resets, in this order: ClientController, FocusController, TableController,
     // PaymentController, PaymentFocusController, DetailledPaymentController,
     // DetailledPaymentFocusController, then empties the comment of InvoiceCommentController.
+    // The payment flows forget the payments of the invoice left.
     m_registry.get<ClientController>().reset();
     m_registry.get<FocusController>().reset();
     m_registry.get<TableController>().reset();
+    m_registry.get<ImmediatePaymentFlow>().reset();
+    m_registry.get<DelayedPaymentFlow>().reset();
     m_registry.get<PaymentController>().reset();
     m_registry.get<PaymentFocusController>().reset();
     m_registry.get<DetailledPaymentController>().reset();

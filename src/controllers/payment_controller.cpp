@@ -1,6 +1,6 @@
 #include "controllers/payment_controller.h"
 
-#include "core/number_text.h"
+#include "core/typed_amount.h"
 
 #include <algorithm>
 
@@ -16,8 +16,13 @@ void PaymentController::setPaymentTypes(const std::vector<PaymentTypePtr>& types
     // stop every later submission before its first line.
     m_usedPaymentTypes.clear();
     m_amountBuffers.clear();
-    for (const PaymentTypePtr& type : types)
-        m_amountBuffers.emplace_back(type, std::make_unique<TextBuffer>());
+    for (const PaymentTypePtr& type : types) {
+        auto buffer = std::make_unique<TextBuffer>();
+        // Whoever sets the amount (the cashier, F4, a payment shown again), its type follows.
+        connect(buffer.get(), &TextBuffer::textChanged, this,
+                [this, type](const QString& amount) { _followAmount(type, amount); });
+        m_amountBuffers.emplace_back(type, std::move(buffer));
+    }
     notifyListeners();
 }
 
@@ -27,10 +32,11 @@ TextBuffer* PaymentController::amountBuffer(const PaymentType* type) const {
     return found == m_amountBuffers.end() ? nullptr : found->second.get();
 }
 
-void PaymentController::addPaymentTypeToUsed(const QString& amount, const PaymentTypePtr& type) {
-    if (amount.isEmpty() || !NumberText::tryParseNumber(amount))
-        return;
-    if (!isUsed(type.get()))
+void PaymentController::_followAmount(const PaymentTypePtr& type, const QString& amount) {
+    // In use while it holds an amount; the first use fixes its place among the lines.
+    if (!Money::parseTyped(amount))
+        std::erase_if(m_usedPaymentTypes, [&type](const PaymentTypePtr& used) { return used == type; });
+    else if (!isUsed(type.get()))
         m_usedPaymentTypes.push_back(type);
     notifyListeners();
 }
@@ -42,25 +48,49 @@ void PaymentController::removePaymentType(const PaymentType* type) {
     notifyListeners();
 }
 
+bool PaymentController::anyAmountRefused() const {
+    return std::any_of(m_amountBuffers.begin(), m_amountBuffers.end(), [](const auto& entry) {
+        return !TypedAmount::refusal(entry.second->text()).isEmpty();
+    });
+}
+
 bool PaymentController::amountsValid() const {
-    for (const PaymentTypePtr& type : m_usedPaymentTypes) {
+    if (anyAmountRefused())
+        return false;
+    return std::all_of(m_usedPaymentTypes.begin(), m_usedPaymentTypes.end(), [this](const PaymentTypePtr& type) {
         const TextBuffer* buffer = amountBuffer(type.get());
         if (!buffer)
-            continue;
-        const std::optional<double> amount = NumberText::tryParseNumber(buffer->text());
-        if (!amount || *amount <= 0)
-            return false;
+            return true;
+        const std::optional<Money> amount = Money::parseTyped(buffer->text());
+        return amount && amount->isPositive();
+    });
+}
+
+Money PaymentController::leftFor(const PaymentType* type, Money amountDue) const {
+    Money left = amountDue;
+    for (const PaymentTypePtr& used : m_usedPaymentTypes) {
+        const TextBuffer* buffer = amountBuffer(used.get());
+        if (used.get() != type && buffer)
+            left -= Money::parseTyped(buffer->text()).value_or(Money());
     }
-    return true;
+    return std::max(left, Money());
 }
 
-void PaymentController::setPaymentConfirmation(Payment payment) {
-    m_paymentConfirmation = std::move(payment);
-    notifyListeners();
+void PaymentController::giveWhatIsLeft(const PaymentTypePtr& type, Money amountDue) {
+    if (TextBuffer* buffer = amountBuffer(type.get()))
+        buffer->setText(leftFor(type.get(), amountDue).twoDecimals());
 }
 
-void PaymentController::setPaymentInFlight(bool inFlight) {
-    m_paymentInFlight = inFlight;
+void PaymentController::showAmountsOf(const PaymentDTO& payment) {
+    m_usedPaymentTypes.clear();
+    for (const auto& [type, buffer] : m_amountBuffers)
+        buffer->clear();
+    for (const PaymentLinesDTO& line : payment.paymentLines) {
+        for (const auto& [type, buffer] : m_amountBuffers) {
+            if (type->id == line.paymentMethodId)
+                buffer->setText(line.paymentAmount);
+        }
+    }
     notifyListeners();
 }
 
@@ -69,15 +99,11 @@ void PaymentController::updateCheckbox(bool useSolde) {
     notifyListeners();
 }
 
-void PaymentController::addSolde(double balance, double amountDue) {
+void PaymentController::addSolde(Money balance, Money amountDue) {
     m_solde = balance;
-    if (balance <= amountDue) {
-        soldeBuffer.setText(NumberText::fromDouble(balance));
-        m_soldeLeft = 0;
-    } else {
-        soldeBuffer.setText(NumberText::fromDouble(amountDue));
-        m_soldeLeft = balance - amountDue;
-    }
+    const Money used = std::min(balance, amountDue);
+    soldeBuffer.setText(used.text());
+    m_soldeLeft = balance - used;
     notifyListeners();
 }
 
@@ -87,7 +113,7 @@ void PaymentController::removeSolde() {
     notifyListeners();
 }
 
-void PaymentController::setSoldeLeft(double soldeLeft) {
+void PaymentController::setSoldeLeft(Money soldeLeft) {
     m_soldeLeft = soldeLeft;
     notifyListeners();
 }
@@ -96,12 +122,8 @@ void PaymentController::reset() {
     soldeBuffer.clear();
     m_usedPaymentTypes.clear();
     m_amountBuffers.clear();
-    m_paymentConfirmation.reset();
-    m_paymentInFlight = false;
-    paymentKey.renew();
-    delayedPaymentKey.renew();
     m_useSolde = false;
-    m_solde = 0;
-    m_soldeLeft = 0;
+    m_solde = Money();
+    m_soldeLeft = Money();
     notifyListeners();
 }

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "api/submission_key.h"
+#include "core/money.h"
 #include "core/observable.h"
 #include "core/text_buffer.h"
-#include "models/payment.h"
+#include "models/payment_dto.h"
 #include "models/payment_type.h"
 
 #include <QString>
 
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,10 +17,12 @@
 // one list.
 using PaymentTypePtr = std::shared_ptr<const PaymentType>;
 
-// The state of the immediate payment dialog: the amount typed for each payment type, the types
-// put in use (in order of first use), the payment the server confirmed and the client's balance
-// offered for the payment. Lives as long as the program; AppController.resetInvoice empties it.
-class PaymentController : public Observable {
+// What the cashier has typed in the immediate payment dialog: the amount of each payment type,
+// the types in use (in order of first use) and the client's balance offered for the payment.
+// A type is in use while its input holds an amount (TypedAmount): typing one puts it in use;
+// emptying it, typing a refused text or unticking the type takes it out. Talking to the server
+// is ImmediatePaymentFlow's job. Lives as long as the program.
+class PaymentController final : public Observable {
     Q_OBJECT
 public:
     PaymentController();
@@ -35,46 +36,42 @@ public:
     // The amount buffer of `type`; null for a type of an earlier list.
     TextBuffer* amountBuffer(const PaymentType* type) const;
 
-    // Puts `type` in use (once) when `amount` is a number; anything else changes nothing and
-    // tells no one.
-    void addPaymentTypeToUsed(const QString& amount, const PaymentTypePtr& type);
     // Takes `type` out of use and empties its amount.
     void removePaymentType(const PaymentType* type);
-    // False as soon as a type in use holds an amount that is empty, not a number, or not above 0.
+    // Some amount input holds a text that is not an amount.
+    bool anyAmountRefused() const;
+    // No input holds a refused text and every type in use holds an amount above 0.
     bool amountsValid() const;
 
-    const std::optional<Payment>& paymentConfirmation() const { return m_paymentConfirmation; }
-    void setPaymentConfirmation(Payment payment);
-
-    // The payment being taken, and the later payment of a pending invoice: a retry after a lost
-    // answer is the same action for the server. A new invoice starts new ones.
-    SubmissionKey paymentKey;
-    SubmissionKey delayedPaymentKey;
-
-    // True from the moment a payment is sent until its answer: nothing else may be sent meanwhile.
-    bool paymentInFlight() const { return m_paymentInFlight; }
-    void setPaymentInFlight(bool inFlight);
+    // What `amountDue` leaves for `type` once the other types in use have taken their amounts;
+    // never below 0.
+    Money leftFor(const PaymentType* type, Money amountDue) const;
+    // Gives `type` what is left of `amountDue` for it (two decimals), putting it in use.
+    void giveWhatIsLeft(const PaymentTypePtr& type, Money amountDue);
+    // Shows the amounts of `payment` again, each in its type's input, in use in the order of
+    // its lines; the other inputs are emptied.
+    void showAmountsOf(const PaymentDTO& payment);
 
     // The client's balance ("Utiliser solde ? ").
     bool useSolde() const { return m_useSolde; }
-    double solde() const { return m_solde; }
-    double soldeLeft() const { return m_soldeLeft; }
+    Money solde() const { return m_solde; }
+    Money soldeLeft() const { return m_soldeLeft; }
     TextBuffer soldeBuffer{QStringLiteral("0.0")}; // the amount of balance to use
     void updateCheckbox(bool useSolde);
     // Uses as much of `balance` as `amountDue` takes; the rest stays in soldeLeft.
-    void addSolde(double balance, double amountDue);
+    void addSolde(Money balance, Money amountDue);
     void removeSolde();
     // Shows the client's balance, unused, when the dialog opens.
-    void setSoldeLeft(double soldeLeft);
+    void setSoldeLeft(Money soldeLeft);
 
     void reset();
 
 private:
+    void _followAmount(const PaymentTypePtr& type, const QString& amount);
+
     std::vector<PaymentTypePtr> m_usedPaymentTypes;
     std::vector<std::pair<PaymentTypePtr, std::unique_ptr<TextBuffer>>> m_amountBuffers;
-    std::optional<Payment> m_paymentConfirmation;
-    bool m_paymentInFlight = false;
     bool m_useSolde = false;
-    double m_solde = 0;
-    double m_soldeLeft = 0;
+    Money m_solde;
+    Money m_soldeLeft;
 };

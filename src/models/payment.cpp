@@ -1,6 +1,6 @@
 #include "models/payment.h"
 
-#include "core/number_text.h"
+#include "core/money.h"
 #include "models/json_reader.h"
 
 using namespace JsonReader;
@@ -8,13 +8,14 @@ using namespace JsonReader;
 namespace {
 
 // Blanks (group separators included) are dropped before reading; an absent or unreadable
-// amount counts as 0.
-double amountOrZero(const std::optional<QString>& text) {
-    if (!text)
-        return 0.0;
+// amount counts as 0. The server writes its amounts with a decimal point: a comma makes the
+// text unreadable, as it does for every number the server sends.
+Money amountOrZero(const std::optional<QString>& text) {
+    if (!text || text->contains(u','))
+        return Money();
     QString compact = *text;
     compact.removeIf([](QChar c) { return c.isSpace(); });
-    return NumberText::tryParseNumber(compact).value_or(0.0);
+    return Money::parse(compact).value_or(Money());
 }
 
 } // namespace
@@ -43,11 +44,10 @@ QString Payment::toString() const {
         + textOrNull(cashOverflow) + QStringLiteral(")");
 }
 
-double Payment::realAmount() const {
+Money Payment::realAmount() const {
     return amountOrZero(cash) + amountOrZero(check) + amountOrZero(card);
 }
 
 bool Payment::hasCashOverflow() const {
-    const double overflow = cashOverflow ? NumberText::tryParseNumber(*cashOverflow).value_or(0.0) : 0.0;
-    return overflow >= 0.0;
+    return !amountOrZero(cashOverflow).isNegative();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/money.h"
 
 #include <QString>
 
@@ -22,7 +23,7 @@ struct Payment {
     QString toString() const;
 
     // cash + check + card, blanks removed; an absent or unreadable amount counts as 0.
-    double realAmount() const;
+    Money realAmount() const;
     // True unless the cash to give back is negative (absent or unreadable counts as 0).
     bool hasCashOverflow() const;
 };

@@ -5,11 +5,11 @@
 #include "components/texts/payment_confirmation.h"
 #include "controllers/app_controller.h"
 #include "controllers/client_controller.h"
+#include "controllers/immediate_payment_flow.h"
 #include "controllers/payment_controller.h"
 #include "controllers/payment_focus_controller.h"
 #include "core/controller_registry.h"
-#include "core/number_text.h"
-#include "services/payment_service.h"
+#include "core/money.h"
 #include "gui/services/snackbar_service.h"
 #include "ui_kit/modal_dialog.h"
 #include "ui_kit/snack_bar.h"
@@ -33,7 +33,7 @@ enum Page { LoadingPage, TypesPage, NothingPage };
 ImmediatePaymentDialog::ImmediatePaymentDialog(ControllerRegistry& registry, DocumentToPay document, QWidget* parent)
     : QDialog(parent),
       m_registry(registry),
-      m_app(registry.get<AppController>()),
+      m_flow(registry.get<ImmediatePaymentFlow>()),
       m_payments(registry.get<PaymentController>()),
       m_focus(registry.get<PaymentFocusController>()),
       m_document(std::move(document)),
@@ -41,6 +41,7 @@ ImmediatePaymentDialog::ImmediatePaymentDialog(ControllerRegistry& registry, Doc
       m_content(new QStackedWidget(this)),
       m_typesPage(new QWidget(m_content)),
       m_emptyListNotice(new QLabel(noPaymentTypeText, this)),
+      m_inDoubtNotice(new QLabel(ImmediatePaymentFlow::inDoubtText, this)),
       m_cancelButton(Theme::coloredButton(QStringLiteral("Annuler (F1)"), Theme::error(), this)),
       m_maxAmountButton(Theme::coloredButton(QStringLiteral("Attribuer Montant Max (F4)"), Theme::error(), this)),
       m_submitButton(Theme::coloredButton(QString(), Theme::success(), this)) {
@@ -85,55 +86,71 @@ ImmediatePaymentDialog::ImmediatePaymentDialog(ControllerRegistry& registry, Doc
     buttons->addWidget(m_maxAmountButton);
     buttons->addWidget(m_submitButton);
 
+    m_inDoubtNotice->setWordWrap(true);
+    m_inDoubtNotice->setTextFormat(Qt::PlainText);
+    Theme::markAsError(*m_inDoubtNotice);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(titleRow);
     layout->addWidget(m_content, 1);
+    layout->addWidget(m_inDoubtNotice);
     layout->addLayout(buttons);
 
     new SnackBar(this);
-    connect(&m_payments, &Observable::changed, this, &ImmediatePaymentDialog::_redraw);
+    connect(&m_flow, &Observable::changed, this, &ImmediatePaymentDialog::_redraw);
+    connect(&m_flow, &ImmediatePaymentFlow::paymentTypesShown, this, &ImmediatePaymentDialog::_showPaymentTypes);
+    connect(&m_flow, &ImmediatePaymentFlow::paymentTypesFailed, this, [this](const AppError& error) {
+        // Shown once the dialog is on screen, over it.
+        QTimer::singleShot(0, this, [this, error] { SnackBarService::showError(this, error); });
+    });
+    connect(&m_flow, &ImmediatePaymentFlow::paymentRefused, this,
+            [this](const AppError& error) { SnackBarService::showError(this, error); });
+    connect(this, &QDialog::finished, &m_flow, &ImmediatePaymentFlow::leave);
+    m_flow.open(m_document);
     _redraw();
-    _loadPaymentTypes();
 }
 
-bool ImmediatePaymentDialog::isLoadingPaymentTypes() const { return m_content->currentIndex() == LoadingPage; }
+bool ImmediatePaymentDialog::isLoadingPaymentTypes() const {
+    return m_flow.stage() == ImmediatePaymentFlow::Stage::LoadingTypes;
+}
 
-void ImmediatePaymentDialog::_loadPaymentTypes() {
-    m_content->setCurrentIndex(LoadingPage);
-    PaymentService(m_registry).loadPaymentTypes(
-        this,
-        [this](const std::vector<PaymentTypePtr>& types) {
-            if (types.empty()) {
-                m_emptyListNotice->show();
-                m_content->setCurrentIndex(NothingPage);
-                return;
-            }
-            m_paymentMethods = new ImmediatePaymentMethod(types, m_payments, m_focus, m_typesPage);
-            const std::optional<Client>& client = m_registry.get<ClientController>().client();
-            const double balance = client ? NumberText::tryParseNumber(client->balance).value_or(0.0) : 0.0;
-            // The amount due of the document being paid, as the title shows it.
-            auto* solde = new SoldeCheckbox(m_payments, balance, NumberText::tryParseNumber(_ttcAmount()).value_or(0.0), m_typesPage);
-            auto* page = new QVBoxLayout(m_typesPage);
-            page->addWidget(m_paymentMethods);
-            page->addSpacing(10);
-            page->addWidget(solde);
-            page->addWidget(new PaymentConfirmation(m_payments, m_typesPage));
-            page->addStretch(1);
-            m_content->setCurrentIndex(TypesPage);
-            m_focus.paymentTypeFocus(types.front().get())->requestFocus();
-        },
-        [this](const AppError& error) {
-            m_content->setCurrentIndex(NothingPage);
-            // Shown once the dialog is on screen, over it.
-            QTimer::singleShot(0, this, [this, error] { SnackBarService::showError(this, error); });
-        });
+void ImmediatePaymentDialog::_showPaymentTypes() {
+    const std::vector<PaymentTypePtr>& types = m_flow.paymentTypes();
+    if (types.empty()) {
+        m_emptyListNotice->show();
+        return;
+    }
+    m_paymentMethods = new ImmediatePaymentMethod(types, m_payments, m_focus, m_typesPage);
+    const std::optional<Client>& client = m_registry.get<ClientController>().client();
+    const Money balance = client ? Money::parse(client->balance).value_or(Money()) : Money();
+    // The amount due of the document being paid, as the title shows it.
+    auto* solde = new SoldeCheckbox(m_payments, balance, Money::parse(_ttcAmount()).value_or(Money()), m_typesPage);
+    auto* page = new QVBoxLayout(m_typesPage);
+    page->addWidget(m_paymentMethods);
+    page->addSpacing(10);
+    page->addWidget(solde);
+    page->addWidget(new PaymentConfirmation(m_flow, m_typesPage));
+    page->addStretch(1);
+    _redraw();
+    m_focus.paymentTypeFocus(types.front().get())->requestFocus();
 }
 
 void ImmediatePaymentDialog::_redraw() {
-    const bool confirmed = m_payments.paymentConfirmation().has_value();
+    using Stage = ImmediatePaymentFlow::Stage;
+    const Stage stage = m_flow.stage();
+    if (stage == Stage::LoadingTypes)
+        m_content->setCurrentIndex(LoadingPage);
+    else if (m_paymentMethods)
+        m_content->setCurrentIndex(TypesPage);
+    else if (stage != Stage::Closed)
+        m_content->setCurrentIndex(NothingPage);
+    const bool confirmed = stage == Stage::Confirmed;
     m_maxAmountButton->setVisible(!confirmed);
     m_submitButton->setText(confirmed ? QStringLiteral("Fermer (F12)") : QStringLiteral("Valider Paiement (F12)"));
-    m_submitButton->setEnabled(!m_payments.paymentInFlight());
+    m_submitButton->setEnabled(stage != Stage::Submitting);
+    m_inDoubtNotice->setVisible(m_flow.inDoubt() && stage != Stage::Confirmed);
+    if (m_paymentMethods)
+        m_paymentMethods->setEditable(m_flow.amountsEditable());
 }
 
 void ImmediatePaymentDialog::keyPressEvent(QKeyEvent* event) {
@@ -154,44 +171,26 @@ void ImmediatePaymentDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void ImmediatePaymentDialog::_submitPayment() {
-    if (m_payments.paymentConfirmation()) {
+    if (m_flow.stage() == ImmediatePaymentFlow::Stage::Confirmed)
         _quitDialog();
-        return;
-    }
-    if (m_payments.paymentInFlight())
-        return;
-    m_app.setLoading(true);
-    PaymentService(m_registry).submitImmediatePayment(
-        this, m_document,
-        [this](Payment payment) {
-            m_app.setLoading(false);
-            m_payments.setPaymentConfirmation(std::move(payment));
-        },
-        [this](const AppError& error) {
-            m_app.setLoading(false);
-            SnackBarService::showError(this, error);
-        });
+    else
+        m_flow.submit();
 }
 
 void ImmediatePaymentDialog::_quitDialog() {
     // A payment on its way is not left behind: its confirmation is what the cashier waits for.
-    if (m_payments.paymentInFlight())
+    if (m_flow.stage() == ImmediatePaymentFlow::Stage::Submitting)
         return;
-    m_app.resetInvoice();
+    m_registry.get<AppController>().resetInvoice();
     QDialog::reject();
 }
 
 void ImmediatePaymentDialog::_toMaxAmount() {
-    const PaymentTypePtr focused = m_focus.getFocusedPType();
-    if (!focused)
-        return;
-    if (TextBuffer* amount = m_payments.amountBuffer(focused.get()))
-        amount->setText(_ttcAmount());
-    m_payments.addPaymentTypeToUsed(_ttcAmount(), focused);
+    m_flow.giveWhatIsLeft(m_focus.getFocusedPType());
 }
 
 void ImmediatePaymentDialog::reject() {
     // Escape closes without starting a new invoice, but never under a payment on its way.
-    if (!m_payments.paymentInFlight())
+    if (m_flow.stage() != ImmediatePaymentFlow::Stage::Submitting)
         QDialog::reject();
 }

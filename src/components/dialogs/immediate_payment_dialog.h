@@ -6,6 +6,7 @@
 
 class AppController;
 class ControllerRegistry;
+class ImmediatePaymentFlow;
 class ImmediatePaymentMethod;
 class PaymentController;
 class PaymentFocusController;
@@ -14,11 +15,12 @@ class QPushButton;
 class QStackedWidget;
 
 // "Règlement immédiat": takes payment of one document at once, spread over the payment types
-// the server offers. F1 quits (the invoice entry starts afresh), F4 gives the whole amount due
-// to the focused type, F12 submits and, once the payment is confirmed, quits. Escape only
-// closes it. While a payment waits for the server it cannot be closed and sends nothing more.
-// Owns a message bar of its own, so that its messages show over it.
-class ImmediatePaymentDialog : public QDialog {
+// the server offers. Draws ImmediatePaymentFlow, which it opens for the document, and forwards
+// the keys to it: F1 quits (the invoice entry starts afresh), F4 gives the focused type what is
+// left of the amount due, F12 submits and, once the payment is confirmed, quits. Escape only
+// closes it. While a payment waits for the server it cannot be closed. Owns a message bar of
+// its own, so that its messages show over it.
+class ImmediatePaymentDialog final : public QDialog {
     Q_OBJECT
 public:
     static inline const QString noPaymentTypeText =
@@ -34,6 +36,8 @@ public:
     ImmediatePaymentMethod* paymentMethods() const { return m_paymentMethods; }
     QLabel* amountDueLabel() const { return m_amountDue; }
     QLabel* emptyListNotice() const { return m_emptyListNotice; }
+    // Says why the amounts cannot change while the outcome of the payment sent is unknown.
+    QLabel* inDoubtNotice() const { return m_inDoubtNotice; }
     QPushButton* cancelButton() const { return m_cancelButton; }
     QPushButton* maxAmountButton() const { return m_maxAmountButton; }
     QPushButton* submitButton() const { return m_submitButton; }
@@ -45,14 +49,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void _loadPaymentTypes();
+    void _showPaymentTypes();
     void _submitPayment();
     void _quitDialog();
     void _toMaxAmount();
     void _redraw();
 
     ControllerRegistry& m_registry;
-    AppController& m_app;
+    ImmediatePaymentFlow& m_flow;
     PaymentController& m_payments;
     PaymentFocusController& m_focus;
     const DocumentToPay m_document;
@@ -60,6 +64,7 @@ private:
     QStackedWidget* m_content;
     QWidget* m_typesPage;
     QLabel* m_emptyListNotice;
+    QLabel* m_inDoubtNotice;
     ImmediatePaymentMethod* m_paymentMethods = nullptr;
     QPushButton* m_cancelButton;
     QPushButton* m_maxAmountButton;

@@ -1,5 +1,6 @@
 #include "components/dialogs/payment_choice_dialog.h"
 
+#include "controllers/delayed_payment_flow.h"
 #include "controllers/payment_focus_controller.h"
 #include "ui_kit/bindings.h"
 #include "ui_kit/theme.h"
@@ -15,8 +16,10 @@ QString PaymentChoiceDialog::titleText(bool allowedCredit) {
         + (allowedCredit ? QStringLiteral("Oui") : QStringLiteral("Non"));
 }
 
-PaymentChoiceDialog::PaymentChoiceDialog(PaymentFocusController& focus, bool allowedCredit, QWidget* parent)
+PaymentChoiceDialog::PaymentChoiceDialog(PaymentFocusController& focus, DelayedPaymentFlow& delayedPayment,
+                                         bool allowedCredit, QWidget* parent)
     : QDialog(parent),
+      m_delayedPayment(delayedPayment),
       m_immediateButton(new QPushButton(immediateText, this)),
       m_detailledButton(new QPushButton(detailledText, this)),
       m_cancelButton(Theme::coloredButton(QStringLiteral("Annuler"), Theme::error(), this)) {
@@ -57,9 +60,14 @@ PaymentChoiceDialog::PaymentChoiceDialog(PaymentFocusController& focus, bool all
     focus.delayedPaymentFocus.unfocus();
     focus.immediatePaymentFocus.requestFocus();
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(&delayedPayment, &Observable::changed, this, &PaymentChoiceDialog::_followConversion);
+    _followConversion();
 }
 
-void PaymentChoiceDialog::setWaiting(bool waiting) {
+void PaymentChoiceDialog::_followConversion() {
+    const bool waiting = m_delayedPayment.converting();
+    if (waiting == m_waiting)
+        return;
     if (waiting)
         m_focusedBeforeWaiting = focusWidget();
     m_waiting = waiting;
@@ -74,7 +82,7 @@ void PaymentChoiceDialog::setWaiting(bool waiting) {
 
 void PaymentChoiceDialog::reject() {
     // The outcome of the request on its way must reach the cashier; the request has a time-out.
-    if (!m_waiting)
+    if (!m_delayedPayment.converting())
         QDialog::reject();
 }
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+class DelayedPaymentFlow;
 class PaymentFocusController;
 class QPushButton;
 
@@ -11,9 +12,9 @@ class QPushButton;
 // side, and a red "Annuler" below them. The buttons carry the payment focus controller's
 // handles; "Règlement immédiat" has the focus when the dialog opens. Every key-down of F1 to
 // F12 is consumed, so the main window's commands cannot run under it; Escape or "Annuler"
-// closes it. While the server works on a choice the buttons are disabled and the dialog stays
-// open.
-class PaymentChoiceDialog : public QDialog {
+// closes it. While the server converts the pending invoice for a later payment
+// (DelayedPaymentFlow) the buttons are disabled and the dialog stays open.
+class PaymentChoiceDialog final : public QDialog {
     Q_OBJECT
 public:
     static inline const QString immediateText = QStringLiteral("Règlement immédiat");
@@ -25,7 +26,8 @@ public:
     static QString titleText(bool allowedCredit);
 
     // "Règlement ultérieur" is offered only when `allowedCredit` is true.
-    PaymentChoiceDialog(PaymentFocusController& focus, bool allowedCredit, QWidget* parent);
+    PaymentChoiceDialog(PaymentFocusController& focus, DelayedPaymentFlow& delayedPayment, bool allowedCredit,
+                        QWidget* parent);
 
     QPushButton* immediateButton() const { return m_immediateButton; }
     QPushButton* detailledButton() const { return m_detailledButton; }
@@ -33,19 +35,19 @@ public:
     QPushButton* delayedButton() const { return m_delayedButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
 
-    bool isWaiting() const { return m_waiting; }
-    void setWaiting(bool waiting);
-
     void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void _followConversion();
+
+    DelayedPaymentFlow& m_delayedPayment;
     QPushButton* m_immediateButton;
     QPushButton* m_detailledButton;
     QPushButton* m_delayedButton = nullptr;
     QPushButton* m_cancelButton;
-    bool m_waiting = false;
+    bool m_waiting = false; // as last drawn
     QPointer<QWidget> m_focusedBeforeWaiting;
 };

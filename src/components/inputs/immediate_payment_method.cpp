@@ -1,8 +1,7 @@
 #include "components/inputs/immediate_payment_method.h"
 
 #include "controllers/payment_focus_controller.h"
-#include "core/number_text.h"
-#include "services/payment_service.h"
+#include "core/typed_amount.h"
 #include "ui_kit/bindings.h"
 #include "ui_kit/theme.h"
 
@@ -29,8 +28,6 @@ FocusHandle::KeyHandler upDownHandler(PaymentFocusController& focus) {
     };
 }
 
-bool isInvalidAmount(const QString& text) { return !text.isEmpty() && !NumberText::tryParseNumber(text); }
-
 } // namespace
 
 ImmediatePaymentMethod::ImmediatePaymentMethod(const std::vector<PaymentTypePtr>& types, PaymentController& payments,
@@ -42,8 +39,7 @@ ImmediatePaymentMethod::ImmediatePaymentMethod(const std::vector<PaymentTypePtr>
     for (const PaymentTypePtr& type : types) {
         const int line = grid->rowCount();
         Row row{type, new QCheckBox(this), new QLineEdit(this), new QLabel(type->name.toLower(), this),
-                new QLabel(PaymentService::invalidAmountText, this)};
-        row.used->setFocusPolicy(Qt::ClickFocus);
+                new QLabel(this)};
         row.amount->setPlaceholderText(QStringLiteral("0.00"));
         row.amount->setAlignment(Qt::AlignRight);
         row.amount->setMaximumWidth(220);
@@ -66,9 +62,10 @@ ImmediatePaymentMethod::ImmediatePaymentMethod(const std::vector<PaymentTypePtr>
             bindFocus(*handle, *row.amount);
         }
         QLabel* invalidAmount = row.invalidAmount;
-        connect(row.amount, &QLineEdit::textChanged, this, [&payments, type, invalidAmount](const QString& text) {
-            invalidAmount->setVisible(isInvalidAmount(text));
-            payments.addPaymentTypeToUsed(text, type);
+        connect(row.amount, &QLineEdit::textChanged, this, [invalidAmount](const QString& text) {
+            const QString refusal = TypedAmount::refusal(text);
+            invalidAmount->setText(refusal);
+            invalidAmount->setVisible(!refusal.isEmpty());
         });
         connect(row.used, &QCheckBox::clicked, this, [this, &payments, type](bool ticked) {
             // Only unticking acts; a type is put in use by typing its amount.
@@ -76,6 +73,9 @@ ImmediatePaymentMethod::ImmediatePaymentMethod(const std::vector<PaymentTypePtr>
                 payments.removePaymentType(type.get());
             _followUsedTypes();
         });
+        if (!m_rows.empty())
+            setTabOrder(m_rows.back().used, row.amount);
+        setTabOrder(row.amount, row.used);
         m_rows.push_back(row);
     }
     connect(&payments, &Observable::changed, this, &ImmediatePaymentMethod::_followUsedTypes);
@@ -87,5 +87,12 @@ void ImmediatePaymentMethod::_followUsedTypes() {
         const bool used = m_payments.isUsed(row.type.get());
         if (row.used->isChecked() != used)
             row.used->setChecked(used);
+    }
+}
+
+void ImmediatePaymentMethod::setEditable(bool editable) {
+    for (const Row& row : m_rows) {
+        row.amount->setReadOnly(!editable);
+        row.used->setEnabled(editable);
     }
 }

@@ -13,10 +13,11 @@ class QLineEdit;
 
 // The payment type rows of the immediate payment dialog, in the server's order: a checkbox
 // ticked while the type is in use, the amount input (hint "0.00", suffix "€") and the type's
-// name in lower case. Typing a number puts a type in use; unticking takes it out of use and
-// empties its amount. Up and Down move between the inputs, without wrapping. An amount that is
-// not a number (a decimal comma, say) is shown as such under its input.
-class ImmediatePaymentMethod : public QWidget {
+// name in lower case. Typing an amount puts a type in use and erasing it takes it out
+// (PaymentController follows the amounts); unticking takes it out of use and empties its
+// amount. Up and Down move between the inputs, without wrapping; Tab goes from an amount to
+// its checkbox, where Space unticks it. A text that is not an amount says why under its input.
+class ImmediatePaymentMethod final : public QWidget {
     Q_OBJECT
 public:
     ImmediatePaymentMethod(const std::vector<PaymentTypePtr>& types, PaymentController& payments,
@@ -30,6 +31,9 @@ public:
         QLabel* invalidAmount;
     };
     const std::vector<Row>& rows() const { return m_rows; }
+
+    // Read-only amounts and unusable checkboxes while the amounts must stay as they are.
+    void setEditable(bool editable);
 
 private:
     void _followUsedTypes();

@@ -1,18 +1,17 @@
 #include "components/inputs/solde_checkbox.h"
 
 #include "controllers/payment_controller.h"
-#include "core/number_text.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 
-SoldeCheckbox::SoldeCheckbox(PaymentController& payments, double balance, double amountDue, QWidget* parent)
+SoldeCheckbox::SoldeCheckbox(PaymentController& payments, Money balance, Money amountDue, QWidget* parent)
     : QWidget(parent),
       m_payments(payments),
       m_checkbox(new QCheckBox(QStringLiteral("Utiliser solde ? "), this)),
       m_soldeLeft(new QLabel(this)) {
-    m_checkbox->setEnabled(balance > 0);
+    m_checkbox->setEnabled(balance.isPositive());
     m_checkbox->setFocusPolicy(Qt::ClickFocus);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -36,5 +35,5 @@ SoldeCheckbox::SoldeCheckbox(PaymentController& payments, double balance, double
 void SoldeCheckbox::_redraw() {
     if (m_checkbox->isChecked() != m_payments.useSolde())
         m_checkbox->setChecked(m_payments.useSolde());
-    m_soldeLeft->setText(QStringLiteral("( ") + NumberText::fromDouble(m_payments.soldeLeft()) + QStringLiteral(" € )"));
+    m_soldeLeft->setText(QStringLiteral("( ") + m_payments.soldeLeft().text() + QStringLiteral(" € )"));
 }

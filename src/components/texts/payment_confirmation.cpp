@@ -1,7 +1,6 @@
 #include "components/texts/payment_confirmation.h"
 
-#include "controllers/payment_controller.h"
-#include "core/number_text.h"
+#include "controllers/immediate_payment_flow.h"
 #include "ui_kit/theme.h"
 
 #include <QFrame>
@@ -33,9 +32,9 @@ QWidget* labelledValue(const QString& text, QLabel* value, QWidget* parent) {
 
 } // namespace
 
-PaymentConfirmation::PaymentConfirmation(PaymentController& payments, QWidget* parent)
+PaymentConfirmation::PaymentConfirmation(ImmediatePaymentFlow& flow, QWidget* parent)
     : QWidget(parent),
-      m_payments(payments),
+      m_flow(flow),
       m_amount(plainLabel(QString(), this, true)),
       m_date(plainLabel(QString(), this)),
       m_cashOverflow(plainLabel(QString(), this, true)) {
@@ -48,16 +47,16 @@ PaymentConfirmation::PaymentConfirmation(PaymentController& payments, QWidget* p
     layout->addWidget(labelledValue(QStringLiteral("Paiement confirmé d'un montant de : "), m_amount, this));
     layout->addWidget(m_date);
     layout->addWidget(m_cashOverflowRow);
-    connect(&payments, &Observable::changed, this, &PaymentConfirmation::_redraw);
+    connect(&flow, &Observable::changed, this, &PaymentConfirmation::_redraw);
     _redraw();
 }
 
 void PaymentConfirmation::_redraw() {
-    const std::optional<Payment>& payment = m_payments.paymentConfirmation();
+    const std::optional<Payment>& payment = m_flow.confirmation();
     setVisible(payment.has_value());
     if (!payment)
         return;
-    m_amount->setText(NumberText::fromDouble(payment->realAmount()) + QStringLiteral(" €"));
+    m_amount->setText(payment->realAmount().text() + QStringLiteral(" €"));
     m_date->setText(QStringLiteral("le ") + payment->date.value_or(QString()));
     // An absent overflow counts as 0, which is shown.
     m_cashOverflow->setText(QStringLiteral(" ") + payment->cashOverflow.value_or(QStringLiteral("0"))

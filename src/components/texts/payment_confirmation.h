@@ -2,15 +2,15 @@
 
 #include <QWidget>
 
-class PaymentController;
+class ImmediatePaymentFlow;
 class QLabel;
 
 // The payment the server confirmed, under a line: its real amount, its date and, unless the
 // server says it is negative, the cash to hand back. Nothing while no payment is confirmed.
-class PaymentConfirmation : public QWidget {
+class PaymentConfirmation final : public QWidget {
     Q_OBJECT
 public:
-    explicit PaymentConfirmation(PaymentController& payments, QWidget* parent = nullptr);
+    explicit PaymentConfirmation(ImmediatePaymentFlow& flow, QWidget* parent = nullptr);
 
     QLabel* amountLabel() const { return m_amount; }
     QLabel* dateLabel() const { return m_date; }
@@ -21,7 +21,7 @@ public:
 private:
     void _redraw();
 
-    PaymentController& m_payments;
+    ImmediatePaymentFlow& m_flow;
     QLabel* m_amount;
     QLabel* m_date;
     QWidget* m_cashOverflowRow;

@@ -1,11 +1,9 @@
 #include "gui/services/payment_dialogs_service.h"
 
-#include "api/api_service.h"
 #include "components/dialogs/immediate_payment_dialog.h"
 #include "components/dialogs/payment_choice_dialog.h"
-#include "controllers/app_controller.h"
 #include "controllers/client_controller.h"
-#include "controllers/payment_controller.h"
+#include "controllers/delayed_payment_flow.h"
 #include "controllers/payment_focus_controller.h"
 #include "core/controller_registry.h"
 #include "gui/controllers/dialogs_controller.h"
@@ -45,7 +43,8 @@ PaymentChoiceDialog* PaymentDialogsService::showPaymentInvoiceDialog(QWidget* co
     const std::optional<Client>& client = m_registry.get<ClientController>().client();
     const bool allowedCredit = client && client->allowedCredit;
     auto& focus = m_registry.get<PaymentFocusController>();
-    auto* choice = new PaymentChoiceDialog(focus, allowedCredit, context);
+    auto& delayedPayment = m_registry.get<DelayedPaymentFlow>();
+    auto* choice = new PaymentChoiceDialog(focus, delayedPayment, allowedCredit, context);
     focus.immediatePaymentFocus.setKeyHandler(_immediatePaymentEvent());
     focus.detailledPaymentFocus.setKeyHandler(_detailledPaymentEvent(allowedCredit));
     focus.delayedPaymentFocus.setKeyHandler(_delayedPaymentEvent());
@@ -61,9 +60,9 @@ PaymentChoiceDialog* PaymentDialogsService::showPaymentInvoiceDialog(QWidget* co
         DetailledPaymentDialogs(*registry).showDetailledPaymentDialog(document.pending);
     });
     if (QPushButton* delayed = choice->delayedButton()) {
-        QObject::connect(delayed, &QPushButton::clicked, choice, [registry, choice, document] {
-            PaymentDialogsService(*registry)._delayedPayment(*choice, document);
-        });
+        QObject::connect(delayed, &QPushButton::clicked, choice,
+                         [&delayedPayment, document] { delayedPayment.payLater(document); });
+        _showDelayedPaymentOutcomes(*choice);
     }
     ModalDialog::open(*choice);
     return choice;
@@ -73,56 +72,29 @@ void PaymentDialogsService::showImmediatePaymentDialog(QWidget* context, const D
     ModalDialog::open(*new ImmediatePaymentDialog(m_registry, document, _mainWindowOr(context)));
 }
 
-
-void PaymentDialogsService::_delayedPayment(PaymentChoiceDialog& choice, const DocumentToPay& document) const {
-    if (choice.isWaiting())
-        return;
-    if (document.invoice)
-        _handleDelayedInvoice(choice, *document.invoice);
-    else if (document.pending)
-        _handleDelayedInvoicePending(choice, *document.pending);
-    else
-        SnackBarService::showNotFound(choice.parentWidget());
-}
-
-void PaymentDialogsService::_handleDelayedInvoice(PaymentChoiceDialog& choice, const Invoice& invoice) const {
-    QWidget* screen = choice.parentWidget();
-    if (invoice.id == 0) {
-        SnackBarService::showError(screen, noInvoiceSelectedText);
-        return;
-    }
-    SnackBarService::showSuccess(screen, QStringLiteral("Facture n°") + invoice.number + QStringLiteral(" mise en attente"));
-    m_registry.get<AppController>().resetInvoice();
-    choice.accept();
-}
-
-void PaymentDialogsService::_handleDelayedInvoicePending(PaymentChoiceDialog& choice,
-                                                         const InvoicePending& pending) const {
+void PaymentDialogsService::_showDelayedPaymentOutcomes(PaymentChoiceDialog& choice) const {
+    auto& delayedPayment = m_registry.get<DelayedPaymentFlow>();
+    // The messages go to the screen under the choice, which stays when the choice closes.
     const QPointer<QWidget> screen = choice.parentWidget();
-    if (pending.id == 0) {
-        SnackBarService::showError(screen, noInvoiceSelectedText);
-        return;
-    }
-    AppController& app = m_registry.get<AppController>();
-    PaymentChoiceDialog* waiting = &choice;
-    const auto fail = [&app, screen, waiting](const AppError& error) {
-        app.setLoading(false);
-        waiting->setWaiting(false);
-        SnackBarService::showError(screen, error);
-    };
-    choice.setWaiting(true);
-    app.setLoading(true);
-    m_registry.get<ApiService>().invoiceFromInvoicePending(
-        &choice, pending.id, m_registry.get<PaymentController>().delayedPaymentKey,
-        [&app, screen, waiting](const Invoice& invoice) {
-            app.setLoading(false);
-            waiting->setWaiting(false);
-            SnackBarService::showSuccess(screen, QStringLiteral("Facture n°") + invoice.number
-                                                     + QStringLiteral(" cr\u00e9\u00e9e"));
-            app.resetInvoice();
-            waiting->accept();
-        },
-        fail);
+    QObject::connect(&delayedPayment, &DelayedPaymentFlow::nothingToPay, &choice,
+                     [screen] { SnackBarService::showNotFound(screen); });
+    QObject::connect(&delayedPayment, &DelayedPaymentFlow::noInvoiceSelected, &choice, [screen] {
+        SnackBarService::showError(screen, DelayedPaymentFlow::noInvoiceSelectedText);
+    });
+    QObject::connect(&delayedPayment, &DelayedPaymentFlow::refused, &choice,
+                     [screen](const AppError& error) { SnackBarService::showError(screen, error); });
+    QObject::connect(&delayedPayment, &DelayedPaymentFlow::invoicePutOff, &choice,
+                     [screen, &choice](const Invoice& invoice) {
+                         SnackBarService::showSuccess(screen, QStringLiteral("Facture n°") + invoice.number
+                                                                  + QStringLiteral(" mise en attente"));
+                         choice.accept();
+                     });
+    QObject::connect(&delayedPayment, &DelayedPaymentFlow::invoiceCreated, &choice,
+                     [screen, &choice](const Invoice& invoice) {
+                         SnackBarService::showSuccess(screen, QStringLiteral("Facture n°") + invoice.number
+                                                                  + QStringLiteral(" cr\u00e9\u00e9e"));
+                         choice.accept();
+                     });
 }
 
 FocusHandle::KeyHandler PaymentDialogsService::_immediatePaymentEvent() const {

@@ -3,21 +3,16 @@
 #include "core/focus_handle.h"
 #include "models/document_to_pay.h"
 
-#include <QString>
-
-#include <optional>
-
 class ControllerRegistry;
 class PaymentChoiceDialog;
 class QWidget;
 
 // The payment flows that start from the invoice screen (F12, once the invoice is saved as a
-// pending invoice) and from the client's unpaid invoices ("Régler"). Holds no state: construct
-// one wherever a flow starts.
-class PaymentDialogsService {
+// pending invoice) and from the client's unpaid invoices ("Régler"): opens their dialogs and
+// shows the outcomes of DelayedPaymentFlow over the choice. Holds no state: construct one
+// wherever a flow starts.
+class PaymentDialogsService final {
 public:
-    static inline const QString noInvoiceSelectedText = QStringLiteral("Aucune facture s\u00e9lectionn\u00e9e");
-
     explicit PaymentDialogsService(ControllerRegistry& registry) : m_registry(registry) {}
 
     // Opens the payment choice for `document` (an unpaid invoice or a pending invoice) over
@@ -27,11 +22,6 @@ public:
     // Opens the immediate payment dialog over the main window.
     void showImmediatePaymentDialog(QWidget* context, const DocumentToPay& document) const;
 
-    // Later payment of an unpaid invoice: it simply stays unpaid; no request.
-    void _handleDelayedInvoice(PaymentChoiceDialog& choice, const Invoice& invoice) const;
-    // Later payment of a pending invoice: the server turns it into an invoice.
-    void _handleDelayedInvoicePending(PaymentChoiceDialog& choice, const InvoicePending& pending) const;
-
     // The arrow keys of the three choice buttons (key-down only; Left and Right are always
     // consumed there, so the toolkit never moves the focus by itself).
     FocusHandle::KeyHandler _immediatePaymentEvent() const;
@@ -40,7 +30,9 @@ public:
     FocusHandle::KeyHandler _delayedPaymentEvent() const;
 
 private:
-    void _delayedPayment(PaymentChoiceDialog& choice, const DocumentToPay& document) const;
+    // Shows what DelayedPaymentFlow tells while `choice` is open, and closes it once the sale
+    // is put off.
+    void _showDelayedPaymentOutcomes(PaymentChoiceDialog& choice) const;
     // The main window, where the payment dialogs open; `context` until it exists.
     QWidget* _mainWindowOr(QWidget* context) const;
 
