@@ -1,6 +1,7 @@
 # Run as a script by the test libraries_loaded_on_demand: fails when the program's executable
 # names, among the libraries loaded when it starts, one that the program loads only when it
-# needs it: libcurl (the invoice e-mail) or Qt PDF (the invoice viewer).
+# needs it: libcurl (the invoice e-mail), Qt PDF (the invoice viewer) or Qt Print Support
+# (printing).
 #   cmake -DPROGRAM=<executable> -DOBJDUMP=<objdump> -P libraries_loaded_on_demand.cmake
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE headers RESULT_VARIABLE status)
@@ -13,7 +14,7 @@ if(NOT needed)
 endif()
 set(offenders)
 foreach(entry IN LISTS needed)
-    if(entry MATCHES "libcurl|libQt6Pdf")
+    if(entry MATCHES "libcurl|libQt6Pdf|libQt6PrintSupport")
         string(REGEX REPLACE "NEEDED +" "" library "${entry}")
         list(APPEND offenders ${library})
     endif()

@@ -134,28 +134,36 @@ private Q_SLOTS:
     void endOfDayEntriesOpenTheirDocument_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<bool>("saveCloses");
-        QTest::newRow("sales journal") << QStringLiteral("Journal des ventes") << QStringLiteral("Journal des ventes") << false;
-        QTest::newRow("payment journal")
-            << QStringLiteral("Journal des règlements") << QStringLiteral("Journal des règlements") << false;
-        QTest::newRow("daily credit")
-            << QStringLiteral("Etat des crédits jour") << QStringLiteral("Etat des credits du jour") << false;
+        QTest::addColumn<QStringList>("buttons");
+        const QString cancel = QStringLiteral("Annuler");
+        const QString print = QStringLiteral("Imprimer");
+        const QString pdf = QStringLiteral("Enregistrer en PDF");
+        const QString save = QStringLiteral("Enregistrer");
+        QTest::newRow("sales journal") << QStringLiteral("Journal des ventes") << QStringLiteral("Journal des ventes")
+                                       << QStringList{cancel, print, pdf};
+        QTest::newRow("payment journal") << QStringLiteral("Journal des règlements")
+                                         << QStringLiteral("Journal des règlements") << QStringList{cancel, print, pdf};
+        QTest::newRow("daily credit") << QStringLiteral("Etat des crédits jour")
+                                      << QStringLiteral("Etat des credits du jour") << QStringList{cancel};
         QTest::newRow("bank deposit") << QStringLiteral("Remise en banque des règlements")
-                                      << QStringLiteral("Remise en banque des règlements") << false;
+                                      << QStringLiteral("Remise en banque des règlements") << QStringList{cancel, save};
         QTest::newRow("bank slip") << QStringLiteral("Bordereau de remise en banque")
-                                   << QStringLiteral("Bordereau de remise en banque") << false;
+                                   << QStringLiteral("Bordereau de remise en banque") << QStringList{cancel, print, pdf};
         QTest::newRow("cash sheet") << QStringLiteral("Saisie de la feuille de caisse")
-                                    << QStringLiteral("Saisie de la feuille de caisse") << true;
+                                    << QStringLiteral("Saisie de la feuille de caisse")
+                                    << QStringList{cancel, print, pdf, save};
         QTest::newRow("cash deposit") << QStringLiteral("Remise des espèces") << QStringLiteral("Remise des espèces")
-                                      << false;
+                                      << QStringList{cancel, save};
         QTest::newRow("cash slip") << QStringLiteral("Bordereau de remise des espèces")
-                                   << QStringLiteral("Bordereau de remise des espèces") << false;
-        QTest::newRow("credit") << QStringLiteral("Etat des crédits") << QStringLiteral("Etat des credits") << false;
+                                   << QStringLiteral("Bordereau de remise des espèces")
+                                   << QStringList{cancel, print, pdf};
+        QTest::newRow("credit") << QStringLiteral("Etat des crédits") << QStringLiteral("Etat des credits")
+                                << QStringList{cancel};
     }
     void endOfDayEntriesOpenTheirDocument() {
         QFETCH(QString, entry);
         QFETCH(QString, title);
-        QFETCH(bool, saveCloses);
+        QFETCH(QStringList, buttons);
 
         EndOfDayDialog* dialog = chooseEndOfDayEntry(entry);
         QVERIFY(dialog);
@@ -164,13 +172,18 @@ private Q_SLOTS:
         QCOMPARE(dialog->parentWidget(), &m_main->home());
         QVERIFY(dialog->isModal());
         QCOMPARE(m_main->window.dialogs().screenContext(), &m_main->home());
-        QCOMPARE(texts(dialog->findChildren<QPushButton*>()),
-                 (QStringList{QStringLiteral("Annuler"), QStringLiteral("Enregistrer")}));
+        QStringList shown;
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->parentWidget() == dialog)
+                shown << button->text();
+        QCOMPARE(shown, buttons);
 
+        // "Enregistrer" of a form saves what it holds and closes.
         QPointer<EndOfDayDialog> watched = dialog;
-        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-        QCOMPARE(!watched || !watched->isVisible(), saveCloses);
-        if (watched && watched->isVisible()) {
+        if (dialog->saveButton()) {
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+            QTRY_VERIFY(!watched);
+        } else {
             QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
             QTRY_VERIFY(!watched);
         }

@@ -45,7 +45,7 @@ void DialogController::showCostsQueryDialog(QWidget* screen, Cost& cost) {
 }
 
 void DialogController::_showEndOfDayDialog(EndOfDayDocument document) {
-    ModalDialog::open(*new EndOfDayDialog(document, _openOverMainWindow()));
+    ModalDialog::open(*new EndOfDayDialog(document, m_registry, _openOverMainWindow()));
 }
 
 void DialogController::showSalesJournalDialog() {

@@ -1,0 +1,24 @@
+#include "ui_kit/printing.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QTextStream>
+
+namespace Printing {
+
+QDialog* print(QWidget* parent, const QString& documentName, const QString& pdfFallbackPath, PaintPages paint,
+               std::function<void(const QString& error)> printed) {
+    // Beside the program's other libraries (lib/ next to the folder of the executable), loaded
+    // once and kept for the life of the process.
+    static const PrintDocument printDocument = [] {
+        QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/korvell_printing"));
+        const auto found = reinterpret_cast<PrintDocument>(library.resolve(printDocumentName));
+        if (!found)
+            QTextStream(stderr) << "Impression non chargée : " << library.errorString() << Qt::endl;
+        return found;
+    }();
+    return printDocument ? printDocument(parent, documentName, pdfFallbackPath, std::move(paint), std::move(printed))
+                         : nullptr;
+}
+
+} // namespace Printing
