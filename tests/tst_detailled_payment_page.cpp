@@ -178,6 +178,7 @@ private Q_SLOTS:
 
         press(Qt::Key_F12);
         QTRY_COMPARE(page->invoicesList()->shownRowCount(), 1); // A is paid off
+        QCOMPARE(page->invoicesList()->rowWidget(0)->cellText(2), QStringLiteral("20.00 €")); // B's "Réglé"
         QVERIFY(!page->actionList()->validateButton()->isVisible());
         PaymentMethodDialog* second = picker();
         QVERIFY(second);

@@ -267,9 +267,11 @@ void InvoicesToImpactList::_showInvoice(PooledRow& row, int index) {
     const Invoice& invoice = m_payment.unpaidInvoices()[std::size_t(index)];
     const auto* input = m_payment.invoiceInput(invoice.id);
     DetailledPaymentInvoiceRow& widget = *row.widget;
+    // "Réglé" grows after each turn: the cells are set each time (a cell whose text is the same
+    // is left alone).
+    widget.setCells({invoice.number, invoice.date, alreadyPaid(invoice), invoice.totalWithTax + QStringLiteral(" €")});
     if (row.index != index) {
         row.index = index;
-        widget.setCells({invoice.number, invoice.date, alreadyPaid(invoice), invoice.totalWithTax + QStringLiteral(" €")});
         widget.setStriped(index % 2 == 0);
         row.amount->setBuffer(input ? input->buffer.get() : nullptr);
         row.focus->setHandle(m_focus.invoiceLineFocusAt(index));
