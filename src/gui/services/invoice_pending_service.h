@@ -1,10 +1,7 @@
 #pragma once
 
-#include "api/api_service.h"
-#include "api/submission.h"
-#include "controllers/app_controller.h"
 #include "models/invoice_pending.h"
-#include "models/order_dto.h"
+#include "services/pending_invoice_save.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,76 +9,38 @@
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 
 class ControllerRegistry;
 
-// Saves the invoice being entered as a pending invoice on the server (F9), and continues with
-// the payment choice when asked (F12). One per registry, so that every way of saving shares
-// the guard below.
-//
-// - A new invoice is created, one already saved is updated: the id a creation returns is kept
-//   in ClientController.invoicePendingId, so saving the same entry again updates the pending
-//   invoice instead of creating a second one. A new invoice forgets it (ClientController::reset).
-// - While a save waits for the server, further saves are ignored: a second F9 or F12 sends no
-//   second request. The progress bar is on meanwhile.
-// - After a save whose answer was lost, nobody knows whether the server made the pending
-//   invoice. The next save sends that same body again under the same key (the server answers
-//   it with its first answer if it acted), whatever the cashier changed since, and says so;
-//   only once the server has answered do the changes go out. Without this, a changed body
-//   under a new key would make a second pending invoice from one entry. When the body sent
-//   again was not the entry any more, the save says the changes are still to be saved and does
-//   not go on to the payment choice, which would take the amount of the body sent.
-//   A new entry is a new action: what became of the lost save is the cashier's to check.
-class InvoicePendingService : public QObject {
+// The screen's side of saving the invoice being entered (F9, and F12 before the payment
+// choice): checks that a client is chosen, asks PendingInvoiceSave to save, shows its messages
+// over the screen the save was asked from and, after F12, opens the payment choice for the
+// pending invoice saved.
+class InvoicePendingService final : public QObject {
     Q_OBJECT
 public:
     // Opens the payment choice for the pending invoice just saved.
     using PaymentChoice = std::function<void(QWidget* context, const InvoicePending& pending)>;
 
-    // e followed by a combining acute accent (U+0301) in "sélectionner" and in the first é of
-    // "créée"; the other accented letters are single characters.
-    static inline const QString noClientErrorText = QStringLiteral("Veuillez se\u0301lectionner un client");
-    static inline const QString noArticleErrorText = QStringLiteral("Veuillez se\u0301lectionner au moins un article");
-    static inline const QString createdText = QStringLiteral("Facture en attente cre\u0301\u00e9e");
-    static inline const QString updatedText = QStringLiteral("Facture mise \u00e0 jour");
-    // After a save that sent again, as it was, a body whose answer had been lost.
-    static inline const QString changesNotSavedText = QStringLiteral(
-        "Les modifications faites depuis ne sont pas encore enregistrées : enregistrez de nouveau la facture.");
+    static inline const QString& noClientErrorText = PendingInvoiceSave::noClientErrorText;
+    static inline const QString& noArticleErrorText = PendingInvoiceSave::noArticleErrorText;
+    static inline const QString& createdText = PendingInvoiceSave::createdText;
+    static inline const QString& updatedText = PendingInvoiceSave::updatedText;
+    static inline const QString& changesNotSavedText = PendingInvoiceSave::changesNotSavedText;
 
     explicit InvoicePendingService(ControllerRegistry& registry);
 
     void setPaymentChoice(PaymentChoice paymentChoice) { m_paymentChoice = std::move(paymentChoice); }
-    bool isSaving() const { return m_busy.has_value(); }
+    bool isSaving() const { return m_save.isSaving(); }
 
     // Saves, then opens the payment choice when `showPayment` is true. Every failure is shown
     // as an error message over `context`; the invoice entry itself never changes.
     void updateInvoicePendingAndShowPayment(QWidget* context, bool showPayment = false);
 
-    // The body of the save: one item per line that has an article (deleted lines and delete
-    // lines included), the pending invoice's id when the entry was saved before, the comment
-    // and the due date. Throws AppError on a quantity or unit price that is not a number, and
-    // when no line has an article.
-    static OrderDTO orderFromInvoiceEntry(ControllerRegistry& registry, qint64 clientId);
-
 private:
-    using Saved = std::function<void(const InvoicePending&)>;
-    using Failed = std::function<void(const AppError&)>;
-
-    void _createOrUpdateInvoicePending(QWidget* context, Saved onSaved, Failed onFailed);
-    void _createInvoicePending(QWidget* context, const OrderDTO& dto, Saved onSaved, Failed onFailed);
-    void _updateInvoicePending(QWidget* context, const OrderDTO& dto, qint64 id, Saved onSaved, Failed onFailed);
-    // Sends one save request; on its answer: progress bar off, guard lifted, the submission
-    // told, then the success message and onSaved, or onFailed with the wrapped error.
-    using Request = std::function<void(ApiService&, QObject* requestContext, ApiDone<InvoicePending>, ApiFailure)>;
-    void _send(QWidget* context, const QString& successText, const Request& request, Saved onSaved, Failed onFailed);
-
     ControllerRegistry& m_registry;
-    AppController& m_app;
+    PendingInvoiceSave& m_save;
     PaymentChoice m_paymentChoice;
-    // Held while a save waits for the server.
-    std::optional<AppController::Busy> m_busy;
-    // Counts the invoice entries: goes up each time a client is chosen or a new invoice starts.
-    quint64 m_entryGeneration = 0;
-    Submission<OrderDTO> m_submission;
+    // The screen of the save on its way.
+    QPointer<QWidget> m_screen;
 };
