@@ -140,6 +140,19 @@ private:
         return QTest::qWaitFor([this, expectedInput] { return focused() == expectedInput; });
     }
 
+    // The pending invoice FP-0031 (30.00) and one unpaid invoice (40.00 left): 50 given, a cash
+    // turn of 50, the focus on the invoice's amount.
+    void startCashTurnOnInvoiceAndPending() {
+        m_main->registry.get<ClientController>().setInvoicePendingId(31);
+        m_backOffice->answer("GET", pendingPath, 200, body(pendingJson()));
+        QVERIFY(openPage(Json::array({invoiceJson(10, "FA0010", "50.00", "40.00")})));
+        QTRY_VERIFY(page->invoicesList()->pendingRow());
+        QVERIFY(giveAmountAndChoose(QStringLiteral("50"), 0, typeInput(0)));
+        retype(QStringLiteral("50"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(focused(), invoiceInput(0));
+    }
+
     QList<RecordedRequest> payments() const { return m_backOffice->requestsTo("POST", paymentPath); }
 
 private Q_SLOTS:
@@ -516,14 +529,9 @@ private Q_SLOTS:
 
     // F4 in the pending invoice's input fills the pending invoice, not the first unpaid one.
     void f4OnThePendingInvoice() {
-        m_main->registry.get<ClientController>().setInvoicePendingId(31);
-        m_backOffice->answer("GET", pendingPath, 200, body(pendingJson()));
-        QVERIFY(openPage(Json::array({invoiceJson(10, "FA0010", "50.00", "40.00")})));
-        QTRY_VERIFY(page->invoicesList()->pendingRow());
-        QVERIFY(giveAmountAndChoose(QStringLiteral("50"), 0, typeInput(0)));
-        retype(QStringLiteral("50"));
-        press(Qt::Key_Return);
-        QTRY_COMPARE(focused(), invoiceInput(0));
+        startCashTurnOnInvoiceAndPending();
+        if (QTest::currentTestFailed())
+            return;
         retype(QStringLiteral("25"));
         press(Qt::Key_Down);
         QLineEdit* pendingInput = page->invoicesList()->pendingRow()->input();
@@ -596,14 +604,9 @@ private Q_SLOTS:
     }
 
     void pendingInvoiceReachedByKeyboard() {
-        m_main->registry.get<ClientController>().setInvoicePendingId(31);
-        m_backOffice->answer("GET", pendingPath, 200, body(pendingJson()));
-        QVERIFY(openPage(Json::array({invoiceJson(10, "FA0010", "50.00", "40.00")})));
-        QTRY_VERIFY(page->invoicesList()->pendingRow());
-        QVERIFY(giveAmountAndChoose(QStringLiteral("50"), 0, typeInput(0)));
-        retype(QStringLiteral("50"));
-        press(Qt::Key_Return);
-        QTRY_COMPARE(focused(), invoiceInput(0));
+        startCashTurnOnInvoiceAndPending();
+        if (QTest::currentTestFailed())
+            return;
         press(Qt::Key_F4);
         press(Qt::Key_Down);
         QLineEdit* pendingInput = page->invoicesList()->pendingRow()->input();
