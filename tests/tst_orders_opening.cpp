@@ -193,6 +193,8 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog<OverrideDialog>());
         OverrideDialog* question = dialog<OverrideDialog>();
         QCOMPARE(question->windowTitle(), QStringLiteral("Attention"));
+        // Shown inside too: with no window manager there is no title bar.
+        QCOMPARE(question->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Attention"));
         QCOMPARE(question->findChild<QLabel*>(QStringLiteral("overrideQuestion"))->text(), OverrideDialog::orderQuestion);
         QVERIFY(loading());
         QVERIFY(question->cancelButton()->hasFocus());
@@ -307,6 +309,7 @@ private Q_SLOTS:
         QCOMPARE(registry().get<ClientController>().client()->id, 7);
         OrdersDialog* picker = dialog<OrdersDialog>();
         QCOMPARE(picker->windowTitle(), QStringLiteral("Commandes en attente"));
+        QCOMPARE(picker->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Commandes en attente"));
         QCOMPARE(picker->list()->item(0)->text(), QStringLiteral("2024-03-10 - CMD-2 - 120.00 €\nCode vendeur : "));
         QCOMPARE(picker->list()->item(1)->text().section(QLatin1Char(' '), 0, 0), QStringLiteral("2024-03-05"));
         QCOMPARE(picker->list()->item(2)->text().section(QLatin1Char(' '), 0, 0), QStringLiteral("2024-03-02"));
@@ -347,6 +350,7 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog<InvoicesPendingDialog>());
         InvoicesPendingDialog* picker = dialog<InvoicesPendingDialog>();
         QCOMPARE(picker->windowTitle(), QStringLiteral("Factures en attente"));
+        QCOMPARE(picker->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Factures en attente"));
         QCOMPARE(picker->list()->count(), 3);
         // Most recent first, the one without a creation date last.
         QCOMPARE(picker->list()->item(0)->text(), QStringLiteral("10/03/2024 - F-61 - 45.00 €\nCode vendeur : "));

@@ -7,6 +7,7 @@
 #include "ui_kit/modal_dialog.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -35,7 +36,7 @@ public:
 ListPickerDialog::ListPickerDialog(ControllerRegistry& registry, const QString& title,
                                    const QStringList& entryTexts, QWidget* screen)
     : QDialog(screen), m_list(new QListWidget(this)), m_choice(registry) {
-    setWindowTitle(title);
+    QLabel* shownTitle = ModalDialog::title(*this, title);
     m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setItemDelegate(new RoomyRows(m_list));
@@ -71,6 +72,7 @@ ListPickerDialog::ListPickerDialog(ControllerRegistry& registry, const QString& 
         handle->setKeyHandler([keys](const QKeyEvent& event) { return (*keys)(event); });
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(shownTitle);
     layout->addWidget(m_list);
     if (!m_handles.empty())
         m_handles.front()->requestFocus();

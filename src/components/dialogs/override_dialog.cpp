@@ -13,9 +13,10 @@
 OverrideDialog::OverrideDialog(const QString& question, QWidget* parent)
     : QDialog(parent), m_cancelButton(Theme::coloredButton(QStringLiteral("Annuler"), Theme::error(), this)),
       m_confirmButton(Theme::coloredButton(QStringLiteral("Confirmer"), Theme::success(), this)) {
-    setWindowTitle(titleText);
+    QLabel* title = ModalDialog::title(*this, titleText);
     setModal(true);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
     auto* text = new QLabel(question, this);
     text->setObjectName(QStringLiteral("overrideQuestion"));
     text->setWordWrap(true);
