@@ -245,7 +245,6 @@ private Q_SLOTS:
         QTest::newRow("Right from the end of a row goes to the next row")
             << K{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right} << 4;
         QTest::newRow("Left on the first card") << K{Qt::Key_Left} << 0;
-        QTest::newRow("Up on the first row") << K{Qt::Key_Right, Qt::Key_Up} << 1;
         QTest::newRow("Down, Down") << K{Qt::Key_Right, Qt::Key_Down, Qt::Key_Down} << 9;
         QTest::newRow("Down on the last full row with no card below")
             << K{Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down} << 6;
@@ -265,6 +264,24 @@ private Q_SLOTS:
         QVERIFY(grid().cardFocus(focused).hasFocus());
         QVERIFY(grid().hasFocus());
         QVERIFY(board().searchField()->text().isEmpty());
+    }
+
+    // Escape on any card, or Up on the first row, gives the keyboard back to the search field,
+    // which then takes what is typed.
+    void theKeyboardGoesBackToTheSearchField_data() {
+        QTest::addColumn<QList<Qt::Key>>("keys");
+        using K = QList<Qt::Key>;
+        QTest::newRow("Up on the first row") << K{Qt::Key_Right, Qt::Key_Up};
+        QTest::newRow("Escape on the second row") << K{Qt::Key_Down, Qt::Key_Escape};
+    }
+    void theKeyboardGoesBackToTheSearchField() {
+        QFETCH(QList<Qt::Key>, keys);
+        QVERIFY(showBoardWith(clientsWithOneOrder(10)));
+        for (Qt::Key key : keys)
+            press(key);
+        QTRY_VERIFY(board().searchField()->hasFocus());
+        QTest::keyClicks(board().searchField(), QStringLiteral("ma"));
+        QCOMPARE(board().searchField()->text(), QStringLiteral("ma"));
     }
 
     void functionKeysDoNothingWhileACardHasTheFocus() {

@@ -215,7 +215,13 @@ void OrderByClient::_handleCardKey(const QKeyEvent& event) {
         moveFocus(+cardsPerRow);
         break;
     case Qt::Key_Up:
-        moveFocus(-cardsPerRow);
+        if (m_focusedCard < cardsPerRow)
+            Q_EMIT keyboardLeft();
+        else
+            moveFocus(-cardsPerRow);
+        break;
+    case Qt::Key_Escape:
+        Q_EMIT keyboardLeft();
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

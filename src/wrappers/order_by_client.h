@@ -56,6 +56,8 @@ public:
 Q_SIGNALS:
     // Enter on the focused card, or a double-click on a card.
     void cardOpened(int card);
+    // Escape on a card, or Up on the first row: the keyboard goes back to what is above the grid.
+    void keyboardLeft();
 
 protected:
     bool event(QEvent* event) override;

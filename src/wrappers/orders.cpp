@@ -95,6 +95,7 @@ QWidget* Orders::_body() {
     m_noOrder = new QLabel(noOrderText, m_body);
     m_noOrder->setAlignment(Qt::AlignCenter);
     m_grid = new OrderByClient(m_body);
+    connect(m_grid, &OrderByClient::keyboardLeft, m_searchField, [this] { m_searchField->setFocus(Qt::OtherFocusReason); });
     m_failed = new QWidget(m_body);
     for (QWidget* page : {m_progress, static_cast<QWidget*>(m_noOrder), static_cast<QWidget*>(m_grid), m_failed})
         m_body->addWidget(page);
