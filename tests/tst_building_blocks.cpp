@@ -1,3 +1,4 @@
+#include "controllers/app_controller.h"
 #include "core/app_error.h"
 #include "core/controller_registry.h"
 #include "core/env.h"
@@ -159,6 +160,27 @@ private Q_SLOTS:
         QCOMPARE(&aware.plain, &registry.get<PlainController>());
         QCOMPARE(&registry.get<RegistryAwareController>(), &aware);
         QCOMPARE(PlainController::created, 1);
+    }
+
+    // The progress bar follows the flows waiting: on with the first Busy, off with the last.
+    // A Busy still held by a callback queued when the program ends outlives the controller and
+    // then does nothing (it crashed the program on exit).
+    void busyFlowsDriveTheProgressFlag() {
+        auto registry = std::make_unique<ControllerRegistry>();
+        AppController& app = registry->get<AppController>();
+        QSignalSpy notified(&app, &Observable::changed);
+        auto first = std::make_unique<AppController::Busy>(app);
+        auto second = std::make_unique<AppController::Busy>(app);
+        QVERIFY(app.loading());
+        first.reset();
+        QVERIFY(app.loading());
+        second.reset();
+        QVERIFY(!app.loading());
+        QCOMPARE(notified.count(), 2);
+
+        auto late = std::make_unique<AppController::Busy>(app);
+        registry.reset();
+        late.reset();
     }
 };
 

@@ -20,14 +20,14 @@ void AppController::setLoading(bool loading) {
     notifyListeners();
 }
 
-AppController::Busy::Busy(AppController& app) : m_app(app) {
-    if (m_app.m_busyFlows++ == 0)
-        m_app.notifyListeners();
+AppController::Busy::Busy(AppController& app) : m_app(&app) {
+    if (app.m_busyFlows++ == 0)
+        app.notifyListeners();
 }
 
 AppController::Busy::~Busy() {
-    if (--m_app.m_busyFlows == 0)
-        m_app.notifyListeners();
+    if (m_app && --m_app->m_busyFlows == 0)
+        m_app->notifyListeners();
 }
 
 void AppController::setCashRegisterOpen() {

@@ -4,6 +4,8 @@
 #include "core/observable.h"
 #include "models/cash_register.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <optional>
 
@@ -26,7 +28,8 @@ public:
     void setLoading(bool loading);
 
     // Held by a flow while it waits for the server: the progress bar goes off when the last one
-    // is dropped, on whatever path the flow ends. Must not outlive the controller.
+    // is dropped, on whatever path the flow ends. One may outlive the controller (a callback
+    // still queued when the program ends): it then does nothing.
     class Busy final {
     public:
         explicit Busy(AppController& app);
@@ -35,7 +38,7 @@ public:
         Busy& operator=(const Busy&) = delete;
 
     private:
-        AppController& m_app;
+        QPointer<AppController> m_app;
     };
 
     bool cashRegisterOpen() const { return m_cashRegisterOpen; }
