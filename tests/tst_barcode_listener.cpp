@@ -1,6 +1,7 @@
 #include "core/env.h"
 #include "listeners/barcode_keyboard_listener.h"
 #include "support/key_helpers.h"
+#include "support/timed_keys.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -13,13 +14,26 @@
 
 using namespace std::chrono_literals;
 
-// A window with a prefilled single-line and multi-line input, a listener on a clock the test
-// moves by hand, and every code it hands over.
+// How the keys typed reach the listener.
+enum class Delivery {
+    // Each key stamped with the time it was typed, and handled at once.
+    OnTime,
+    // Each key stamped with the time it was typed, all handled in one burst after a stall: the
+    // program's clock stands still while they come.
+    InABurst,
+    // Keys without a time stamp, handled as they are typed: only the program's clock tells.
+    WithoutTimestamps,
+};
+Q_DECLARE_METATYPE(Delivery)
+
+// A window with a prefilled single-line and multi-line input, a listener whose program clock
+// the test moves by hand, and every code it hands over. `now` is when the next key is typed.
 struct ListenerFixture {
     QWidget window;
     QLineEdit* quantity = new QLineEdit(QStringLiteral("1"));
     QPlainTextEdit* comment = new QPlainTextEdit(QStringLiteral("Livrer"));
     std::chrono::milliseconds now{1'000'000};
+    Delivery delivery = Delivery::OnTime;
     QStringList codes;
     BarcodeKeyboardListener listener{[this](const QString& code) { codes << code; }};
 
@@ -31,7 +45,8 @@ struct ListenerFixture {
         innerLayout->addWidget(comment);
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(inner);
-        listener.setClock([this] { return now; });
+        const std::chrono::milliseconds stalledAt = now;
+        listener.setClock([this, stalledAt] { return delivery == Delivery::InABurst ? stalledAt : now; });
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -41,16 +56,20 @@ struct ListenerFixture {
         input->setFocus();
         QTRY_VERIFY(input->hasFocus());
     }
-    // One key release per character, `step` apart on the listener's clock.
+    // What the next key event carries as its time stamp.
+    std::chrono::milliseconds stamp() const {
+        return delivery == Delivery::WithoutTimestamps ? std::chrono::milliseconds::zero() : now;
+    }
+    // One key click per character, `step` apart.
     void type(const QString& text, std::chrono::milliseconds step = 4ms) {
         for (const QChar character : text) {
             now += step;
-            QTest::keyClick(window.windowHandle(), character.toLatin1());
+            TimedKeys::click(window.windowHandle(), character.toLatin1(), stamp());
         }
     }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         now += 4ms;
-        QTest::keyClick(window.windowHandle(), key, modifiers);
+        TimedKeys::click(window.windowHandle(), key, stamp(), modifiers);
     }
 };
 
@@ -241,6 +260,45 @@ private Q_SLOTS:
         QCOMPARE(fixture.codes, QStringList{QString()});
     }
 
+    // What tells a scan from a hand is when the keys were typed, however late the program
+    // handles them: hand typing stays text and a scan is one code, on time or in a burst, and
+    // by the program's clock for keys that carry no time stamp.
+    void theTimeKeysWereTypedDecides_data() {
+        QTest::addColumn<Delivery>("delivery");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<std::chrono::milliseconds>("step");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("comment");
+        const QString handTyped = QStringLiteral("Remise de 5$ ok");
+        const QString scanned = QStringLiteral("3760001000078");
+        const std::pair<const char*, Delivery> deliveries[] = {
+            {"on time", Delivery::OnTime},
+            {"in a burst", Delivery::InABurst},
+            {"without time stamps", Delivery::WithoutTimestamps},
+        };
+        for (const auto& [name, delivery] : deliveries) {
+            QTest::addRow("typed by hand 120 ms apart, %s", name)
+                << delivery << handTyped << 120ms << QStringList{QString()} << handTyped;
+            QTest::addRow("scanned 4 ms apart, %s", name)
+                << delivery << scanned + BarcodeKeyboardListener::terminator << 4ms << QStringList{scanned} << QString();
+        }
+    }
+    void theTimeKeysWereTypedDecides() {
+        QFETCH(Delivery, delivery);
+        QFETCH(QString, typed);
+        QFETCH(std::chrono::milliseconds, step);
+        QFETCH(QStringList, codes);
+        QFETCH(QString, comment);
+        ListenerFixture fixture;
+        fixture.delivery = delivery;
+        fixture.focus(fixture.comment);
+        fixture.comment->clear();
+        fixture.now += 1s;
+        fixture.type(typed, step);
+        QCOMPARE(fixture.codes, codes);
+        QCOMPARE(fixture.comment->toPlainText(), comment);
+    }
+
     // A key held down longer than the key gap is a hand on the keyboard, even when the next
     // key follows at once: the run it was in is no scan.
     void aKeyHeldDownEndsTheRun() {
@@ -248,9 +306,10 @@ private Q_SLOTS:
         fixture.focus(fixture.quantity);
         fixture.quantity->clear();
         fixture.type(QStringLiteral("12"));
-        QTest::keyPress(fixture.window.windowHandle(), '5');
+        fixture.now += 4ms;
+        TimedKeys::press(fixture.window.windowHandle(), Qt::Key_5, fixture.now);
         fixture.now += 120ms;
-        QTest::keyRelease(fixture.window.windowHandle(), '5');
+        TimedKeys::release(fixture.window.windowHandle(), Qt::Key_5, fixture.now);
         fixture.type(QStringLiteral("$"));
         QCOMPARE(fixture.codes, QStringList{QString()});
         QCOMPARE(fixture.quantity->text(), QStringLiteral("125$"));

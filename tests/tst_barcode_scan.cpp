@@ -1,14 +1,12 @@
 #include "controllers/client_controller.h"
 #include "controllers/focus_controller.h"
 #include "controllers/invoice_comment_controller.h"
-#include "listeners/barcode_keyboard_listener.h"
 #include "pages/home_page.h"
 #include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/invoice_entry_fixture.h"
-#include "support/key_helpers.h"
 #include "support/test_env.h"
-#include "wrappers/custom_scaffold.h"
+#include "support/timed_keys.h"
 
 #include <QApplication>
 #include <QTest>
@@ -24,8 +22,9 @@ const QString code = QStringLiteral("3760123456789");
 
 } // namespace
 
-// Scans typed into the main window as the scanner types them: one key every 4 ms on the
-// listener's clock, then "$".
+// Scans typed into the main window as the scanner types them: one key every 4 ms by the keys'
+// time stamps, then "$". All keys are handled as soon as they are sent, within milliseconds of
+// each other by the program's clock, as keys that come late arrive.
 class TestBarcodeScan : public MainWindowTest {
     Q_OBJECT
 public:
@@ -39,17 +38,12 @@ private:
         m_backOffice->answer("GET", articlePath(5), 200, body(articleJson(5, "PAIN", "Pain de mie", "1.20")));
     }
 
-    // Keys typed by hand, 150 ms apart on the listener's clock (well apart for a scanner,
-    // quick for a cashier).
-    void typeByHand(const QString& text) {
-        for (const QChar character : text) {
-            m_now += 150ms;
-            QTest::keyClick(focusedWindow(), character.toLatin1());
-        }
-    }
+    // Keys typed by hand, 150 ms apart by their time stamps (well apart for a scanner, quick
+    // for a cashier).
+    void typeByHand(const QString& text) { TimedKeys::type(focusedWindow(), text, m_now, 150ms); }
     void pressByHand(Qt::Key key) {
         m_now += 150ms;
-        QTest::keyClick(focusedWindow(), key);
+        TimedKeys::click(focusedWindow(), key, m_now);
     }
     // The window the keyboard types into: a dialog's while one is open.
     QWindow* focusedWindow() const {
@@ -67,10 +61,7 @@ private:
     }
 
     void scan(const QString& scanned) {
-        for (const QChar character : scanned + QStringLiteral("$")) {
-            m_now += 4ms;
-            QTest::keyClick(m_main->home().window()->windowHandle(), character.toLatin1());
-        }
+        TimedKeys::type(m_main->home().window()->windowHandle(), scanned + QStringLiteral("$"), m_now, 4ms);
     }
     void focusOn(FocusHandle& focus) {
         focus.requestFocus();
@@ -85,12 +76,6 @@ private:
     }
 
 private Q_SLOTS:
-    void init() {
-        MainWindowTest::init();
-        if (!QTest::currentTestFailed())
-            m_main->scaffold().barcodeListener().setClock([this] { return m_now; });
-    }
-
     // The scanned digits also reach the focused cell; the cell gets its text back, the empty
     // last line gets the article (fetched by its id) and one empty line follows.
     void aScanFillsTheEmptyLastLineOnce_data() {
@@ -161,7 +146,7 @@ private Q_SLOTS:
     void aPauseOverFiveSecondsStartsAnotherCode() {
         chooseClient(*m_main);
         focusOn(lines(*m_main).front()->articleCodeFocus());
-        KeyHelpers::typeText(m_main->home(), QStringLiteral("999"));
+        TimedKeys::type(m_main->home().window()->windowHandle(), QStringLiteral("999"), m_now, 4ms);
         m_now += 6s;
         scan(code);
         QTRY_COMPARE(articleIds(), (QList<qint64>{5, 0}));

@@ -8,6 +8,7 @@
 #include "pages/cash_register_opening_page.h"
 #include "pages/home_page.h"
 #include "pages/login_page.h"
+#include "ui_kit/accessible_views.h"
 #include "ui_kit/enter_presses_buttons.h"
 #include "ui_kit/modal_dialog.h"
 #include "ui_kit/snack_bar.h"
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 MainApp::MainApp(ControllerRegistry& registry, QWidget* parent) : QWidget(parent), m_registry(registry) {
+    AccessibleViews::install();
     setWindowTitle(QStringLiteral("Korvell"));
     // The smallest cash desk screens (1024 x 768 touch screens, less a task bar); every screen
     // stays whole down to this size.

@@ -68,8 +68,24 @@ std::optional<QString> BarcodeKeyboardListener::_keyBoardCallback(const QKeyEven
     return _characterOf(event);
 }
 
-bool BarcodeKeyboardListener::_pausedSinceLastKey() const {
-    return m_lastKeyTime && m_clock() - *m_lastKeyTime > std::min(m_keyGap, bufferDuration);
+std::chrono::milliseconds BarcodeKeyboardListener::_timeOf(const QKeyEvent& event) const {
+    if (event.timestamp() != 0)
+        return std::chrono::milliseconds(event.timestamp());
+    const std::chrono::milliseconds now = m_clock();
+    return m_lastKeyTime ? m_lastKeyTime->happened + (now - m_lastKeyTime->handled) : now;
+}
+
+bool BarcodeKeyboardListener::_pausedSinceLastKey(std::chrono::milliseconds time) const {
+    if (!m_lastKeyTime)
+        return false;
+    const std::chrono::milliseconds gap = time - m_lastKeyTime->happened;
+    // A time before the key before's is another time line (X11's clock wraps after 49 days;
+    // stamped keys after made-up ones): nothing says the keys were close.
+    return gap < std::chrono::milliseconds::zero() || gap > std::min(m_keyGap, bufferDuration);
+}
+
+void BarcodeKeyboardListener::_noteKeyTime(std::chrono::milliseconds time) {
+    m_lastKeyTime = KeyTime{time, m_clock()};
 }
 
 bool BarcodeKeyboardListener::eventFilter(QObject* watched, QEvent* event) {
@@ -83,27 +99,28 @@ bool BarcodeKeyboardListener::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (const std::optional<QString> character = _keyBoardCallback(keyEvent))
-        onKeyEvent(*character);
+        onKeyEvent(*character, _timeOf(keyEvent));
     return false;
 }
 
 void BarcodeKeyboardListener::_onKeyPress(const QKeyEvent& event) {
-    const bool startsRun = !m_inRun || _pausedSinceLastKey();
+    const std::chrono::milliseconds pressedAt = _timeOf(event);
+    const bool startsRun = !m_inRun || _pausedSinceLastKey(pressedAt);
     if (startsRun) {
         m_scannedChars.clear();
         m_inRun = true;
     }
     // The press reaches the focused input after this filter: its text is still untouched.
     m_inputRestorer.beforeKeyPress(startsRun);
-    m_lastKeyTime = m_clock();
+    _noteKeyTime(pressedAt);
     m_typedByHeldKey.insert(event.nativeScanCode(), _characterOf(event));
 }
 
-void BarcodeKeyboardListener::onKeyEvent(const QString& character) {
+void BarcodeKeyboardListener::onKeyEvent(const QString& character, std::chrono::milliseconds releasedAt) {
     // A key released late was held down by hand, or came after a pause: no scan goes on.
-    if (_pausedSinceLastKey())
+    if (_pausedSinceLastKey(releasedAt))
         resetScannedCharCodes();
-    m_lastKeyTime = m_clock();
+    _noteKeyTime(releasedAt);
     if (character == terminator)
         _handOver();
     else if (m_inRun)

@@ -26,6 +26,12 @@ class QKeyEvent;
 // typed by hand is ordinary text. Whatever the key gap, a pause over five seconds also starts
 // a new run.
 //
+// Every gap is measured between the times the keys were pressed and released, as the window
+// system stamped them on the events, not when the program handles them: a program that handles
+// keys late (a long paint, a busy machine, an assistive technology asking questions) gets keys
+// typed far apart in a burst, and would take hand-typed text ending in "$" for a scan. Only an
+// event without a time stamp (0, from code that made it up) is timed by the program's clock.
+//
 // Each physical key is counted once: an application event filter sees a key event once per
 // receiver along its way (window, focus widget, its parents), so only the window's copy is read.
 //
@@ -46,7 +52,8 @@ public:
 
     explicit BarcodeKeyboardListener(CodeHandler onCode, QObject* parent = nullptr);
 
-    // Where "now" comes from (a monotonic clock unless replaced, for tests).
+    // The program's clock, for key events that carry no time stamp (a monotonic clock unless
+    // replaced, for tests).
     void setClock(Clock clock) { m_clock = std::move(clock); }
     void setKeyGap(std::chrono::milliseconds keyGap) { m_keyGap = keyGap; }
     std::chrono::milliseconds keyGap() const { return m_keyGap; }
@@ -61,9 +68,9 @@ public:
     // The characters of the run in progress.
     const QStringList& scannedChars() const { return m_scannedChars; }
 
-    // One character, in the order the keys were released: it ends the run when its key came
-    // late, joins it otherwise, and "$" hands the run over.
-    void onKeyEvent(const QString& character);
+    // One character, in the order the keys were released, with the time of its release: it
+    // ends the run when its key came late, joins it otherwise, and "$" hands the run over.
+    void onKeyEvent(const QString& character, std::chrono::milliseconds releasedAt);
     void resetScannedCharCodes();
 
 protected:
@@ -74,8 +81,13 @@ private:
     std::optional<QString> _keyBoardCallback(const QKeyEvent& event);
     // The character a key event stands for: "$" for the "$" key, else the platform's text.
     static QString _characterOf(const QKeyEvent& event);
-    // Whether a key arriving now comes too late after the key before to belong to its run.
-    bool _pausedSinceLastKey() const;
+    // When a key event happened: its time stamp, or for an event without one the time of the
+    // key before moved on by the program's clock since that key, so that all times of a run
+    // are on one time line.
+    std::chrono::milliseconds _timeOf(const QKeyEvent& event) const;
+    // Whether a key at `time` comes too late after the key before to belong to its run.
+    bool _pausedSinceLastKey(std::chrono::milliseconds time) const;
+    void _noteKeyTime(std::chrono::milliseconds time);
     void _onKeyPress(const QKeyEvent& event);
     void _handOver();
 
@@ -85,8 +97,12 @@ private:
     // The characters of the run in progress; the run ends with a "$" or a key that came late.
     QStringList m_scannedChars;
     bool m_inRun = false;
-    // When the last listened key went down or up.
-    std::optional<std::chrono::milliseconds> m_lastKeyTime;
+    // When the last listened key went down or up, and the program's clock when it was handled.
+    struct KeyTime {
+        std::chrono::milliseconds happened;
+        std::chrono::milliseconds handled;
+    };
+    std::optional<KeyTime> m_lastKeyTime;
     ScannedInputRestorer m_inputRestorer;
     // What each key held down typed, by its scan code. X11 names a key-up after the modifiers
     // held at that moment: a scanner that lets Shift go before the "4" of its "$" would

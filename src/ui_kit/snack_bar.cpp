@@ -1,5 +1,6 @@
 #include "ui_kit/snack_bar.h"
 
+#include "ui_kit/accessible_views.h"
 #include "ui_kit/theme.h"
 
 #include <QEvent>
@@ -72,6 +73,7 @@ void SnackBar::showNext() {
     placeOverHost();
     show();
     raise();
+    AccessibleViews::announce(*this);
     m_timer.start(durationOf(m_current->kind));
     Q_EMIT messageShown(m_current->text, m_current->kind);
 }

@@ -50,6 +50,21 @@ public:
         setRows(std::move(rows), boldTotal);
     }
 
+    int rowCount() const { return int(m_rows.size()); }
+
+    // The row at `index` as assistive technology reads it, in the block's coordinates.
+    PaintedRow paintedRow(std::size_t index) const {
+        const ShownRow& shown = m_rows[index];
+        const int amountWidth = textWidth(shown.amount);
+        return {.role = QAccessible::ListItem,
+                .name = shown.row.label + QLatin1Char(' ') + shown.row.amount,
+                .rect = QRect(0, shown.top, width(), shown.height),
+                .items = {{.role = QAccessible::StaticText, .name = shown.row.label, .rect = labelArea(shown)},
+                          {.role = QAccessible::StaticText,
+                           .name = shown.row.amount,
+                           .rect = amountArea(shown, amountWidth)}}};
+    }
+
     std::vector<Row> rows() const {
         std::vector<Row> rows;
         for (const ShownRow& shown : m_rows)
@@ -249,4 +264,23 @@ void PriceCard::_follow() {
     showBlock(*m_priceHT, QStringLiteral("Hors Taxe"), m_table.totalPriceHT());
     showBlock(*m_vat, QStringLiteral("TVA"), m_table.totalVat());
     m_totalTTC->showRows(QStringLiteral("T.T.C"), euros(m_table.totalPriceTTC()), {}, true);
+}
+
+int PriceCard::paintedRowCount() const {
+    return m_priceHT->rowCount() + m_vat->rowCount() + m_totalTTC->rowCount();
+}
+
+PaintedRow PriceCard::paintedRow(int index) const {
+    for (const Block* block : {m_priceHT, m_vat, m_totalTTC}) {
+        if (index < block->rowCount()) {
+            PaintedRow row = block->paintedRow(std::size_t(index));
+            const QPoint offset = block->pos();
+            row.rect.translate(offset);
+            for (PaintedItem& item : row.items)
+                item.rect.translate(offset);
+            return row;
+        }
+        index -= block->rowCount();
+    }
+    return {};
 }

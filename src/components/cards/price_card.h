@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/vat_totals.h"
+#include "ui_kit/painted_views.h"
 
 #include <QFrame>
 #include <QString>
@@ -12,8 +13,9 @@ class TableController;
 
 // The invoice totals in the client side column: the amounts without tax per VAT rate, the VAT
 // per rate, and the total with tax. Follows the table's totals and redraws a part only when
-// its values changed.
-class PriceCard : public QFrame {
+// its values changed. Assistive technology reads it as a list of its rows, each a label and an
+// amount.
+class PriceCard final : public QFrame, public PaintedRows {
     Q_OBJECT
 public:
     // One shown row: a label on the left and an amount on the right.
@@ -33,6 +35,9 @@ public:
 
     // Every row on screen, top to bottom, the block titles and "T.T.C" included.
     std::vector<Row> shownRows() const;
+
+    int paintedRowCount() const override;
+    PaintedRow paintedRow(int index) const override;
 
 private:
     class Block;

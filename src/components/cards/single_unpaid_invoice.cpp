@@ -43,9 +43,12 @@ SingleUnpaidInvoice::SingleUnpaidInvoice(const Invoice& invoice, bool pastDue, A
     m_pdf = new QPushButton(InvoiceIcons::pdf(Theme::onPrimary(), iconSize), QString(), this);
     m_pdf->setObjectName(QStringLiteral("pdfButton"));
     m_pdf->setToolTip(QStringLiteral("Voir la facture"));
+    // The icon buttons' names, read out by assistive technology (their tooltips describe them).
+    m_pdf->setAccessibleName(QStringLiteral("PDF"));
     m_email = new QPushButton(InvoiceIcons::email(Theme::onPrimary(), iconSize), QString(), this);
     m_email->setObjectName(QStringLiteral("emailButton"));
     m_email->setToolTip(QStringLiteral("Envoyer la facture par e-mail"));
+    m_email->setAccessibleName(QStringLiteral("E-mail"));
     m_pay = new QPushButton(payText, this);
     m_pay->setObjectName(QStringLiteral("payButton"));
     for (QPushButton* button : {m_pdf, m_email, m_pay}) {

@@ -158,6 +158,11 @@ void InputTableLine::paint(QPainter& painter) const {
     }
 }
 
+QString InputTableLine::textOf(const ArticleLine& line) const {
+    const QString& text = (line.*m_options.text).text();
+    return m_options.suffix.isEmpty() || text.isEmpty() ? text : text + QLatin1Char(' ') + m_options.suffix;
+}
+
 void InputTableLine::showLine(const ArticleLinePtr& line) {
     const ArticleLinePtr shown = m_line.lock();
     if (line != shown) {

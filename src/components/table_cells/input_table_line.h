@@ -62,6 +62,8 @@ public:
     void setMessageLineEnd(int right) override { m_messageLineEnd = right; }
     // The text after the input and the message.
     void paint(QPainter& painter) const override;
+    // The line's text followed by the text after the input.
+    QString textOf(const ArticleLine& line) const override;
 
     QLineEdit* input() const { return m_input; }
     // The validation message on screen, empty when there is none, the font it is drawn in and

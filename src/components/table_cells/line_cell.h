@@ -26,4 +26,7 @@ public:
     virtual void setMessageLineEnd(int) {}
     // What the row paints for the cell, around its widget if it has one.
     virtual void paint(QPainter& painter) const = 0;
+    // The text the cell shows for `line`, whether or not it shows that line now: what
+    // assistive technology reads for any line of the grid.
+    virtual QString textOf(const ArticleLine& line) const = 0;
 };

@@ -23,6 +23,7 @@ public:
     void setArea(const QRect& area) override;
     QRect area() const override { return m_area; }
     void paint(QPainter& painter) const override;
+    QString textOf(const ArticleLine& line) const override { return m_textOf(line); }
 
     const QString& text() const { return m_text; }
     // The font the text is drawn in, and the width it may take.

@@ -7,6 +7,7 @@
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
 #include "gui/services/table_service.h"
+#include "ui_kit/accessible_views.h"
 #include "ui_kit/row_pool.h"
 
 #include <QEvent>
@@ -69,6 +70,7 @@ ProductList::ProductList(ControllerRegistry& registry, QWidget* parent)
 void ProductList::refresh() {
     resizeContent();
     layoutRows(LinesShown::Changed);
+    AccessibleViews::tableChanged(*this);
 }
 
 void ProductList::resizeContent() {
@@ -110,6 +112,11 @@ int ProductList::positionOf(const ArticleLine& line) const {
 InvoiceGridRowWidget* ProductList::newRow() {
     auto* row = new InvoiceGridRowWidget(m_content);
     row->setCells(TableService(m_registry).createRowCells(row));
+    // An input that takes the focus is read out with its column's title.
+    for (std::size_t column = 0; column < row->cells().size(); ++column) {
+        if (QWidget* input = row->cells()[column]->widget())
+            input->setAccessibleName(GridColumns::titles()[column]);
+    }
     row->setColumnWidths(m_columnWidths);
     m_pool.push_back(row);
     row->show();
@@ -203,4 +210,35 @@ void ProductList::resizeEvent(QResizeEvent* event) {
 void ProductList::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     refresh();
+}
+
+int ProductList::paintedRowCount() const { return m_table.lineCount(); }
+
+int ProductList::paintedColumnCount() const { return GridColumns::count; }
+
+QString ProductList::columnTitle(int column) const { return GridColumns::titles()[std::size_t(column)]; }
+
+QRect ProductList::columnTitleRect(int column) const {
+    const TableTitleText& title = *m_headerCells[std::size_t(column)];
+    return QRect(title.mapTo(this, QPoint(0, 0)), title.size());
+}
+
+QString ProductList::cellText(int row, int column) const {
+    if (m_pool.empty())
+        return {};
+    // Every row of the pool has the same cells, and a cell reads its text from any line.
+    return m_pool.front()->cells()[std::size_t(column)]->textOf(*m_table.lines()[std::size_t(row)]);
+}
+
+QRect ProductList::cellRect(int row, int column) const {
+    if (std::size_t(column) >= m_columnWidths.size())
+        return {};
+    const auto widths = m_columnWidths.begin();
+    const int left = std::accumulate(widths, widths + column, 0);
+    const QPoint topLeft = m_content->mapTo(this, QPoint(left, row * rowHeight));
+    return QRect(topLeft, QSize(m_columnWidths[std::size_t(column)], rowHeight));
+}
+
+bool ProductList::isEditableColumn(int column) const {
+    return !m_pool.empty() && m_pool.front()->cells()[std::size_t(column)]->widget();
 }

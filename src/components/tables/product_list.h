@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/article_line.h"
+#include "ui_kit/painted_views.h"
 
 #include <QWidget>
 
@@ -21,7 +22,10 @@ class TableTitleText;
 // invoice therefore costs what a short one does, whether the cashier types, confirms, adds a
 // line or scrolls. A cell asked to take the focus while its line is out of view scrolls the
 // grid to it, and the focus lands once a row shows the line.
-class ProductList : public QWidget {
+//
+// To assistive technology the grid is a table of every line of the invoice, in view or not,
+// under the column titles.
+class ProductList final : public QWidget, public PaintedTable {
     Q_OBJECT
 public:
     static constexpr double maxWidthShare = 0.8;
@@ -38,6 +42,15 @@ public:
     int builtRowCount() const;
     QWidget* header() const { return m_header; }
     QScrollArea* scrollArea() const { return m_scrollArea; }
+
+    int paintedRowCount() const override;
+    int paintedColumnCount() const override;
+    QString columnTitle(int column) const override;
+    QRect columnTitleRect(int column) const override;
+    // Empty while no row of the grid was ever shown: the cells read the lines' texts.
+    QString cellText(int row, int column) const override;
+    QRect cellRect(int row, int column) const override;
+    bool isEditableColumn(int column) const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,6 +8,7 @@
 #include <QAbstractListModel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 #include <array>
@@ -21,6 +22,25 @@ constexpr int payButtonWidth = 76;
 constexpr int gap = 6;
 
 const QColor pastDueBackground(0xEF, 0x9A, 0x9A);
+
+const QString remainingLabel = QStringLiteral("Reste : ");
+const QString dueLabel = QStringLiteral("Echéance : ");
+
+QString numberAndDate(const Invoice& invoice) { return invoice.number + QStringLiteral(" : ") + invoice.date; }
+QString totalText(const Invoice& invoice) { return QStringLiteral("total : ") + invoice.totalWithTax + QStringLiteral(" €"); }
+QString remainingText(const Invoice& invoice) { return invoice.remainingAmount + QStringLiteral(" €"); }
+
+// A row's two lines of text, inside its padding.
+struct RowLines {
+    QRect first;
+    QRect second;
+};
+
+RowLines linesOf(const QRect& row) {
+    const int lineHeight = (row.height() - 2 * padding) / 2;
+    const QRect first(row.left() + padding, row.top() + padding, row.width() - 2 * padding, lineHeight);
+    return {first, first.translated(0, lineHeight)};
+}
 
 } // namespace
 
@@ -74,23 +94,20 @@ public:
         QFont bold = normal;
         bold.setBold(true);
         const QColor text = option.palette.color(QPalette::Text);
-        const int lineHeight = (row.height() - 2 * padding) / 2;
-        const QRect first(row.left() + padding, row.top() + padding, row.width() - 2 * padding, lineHeight);
-        const QRect second = first.translated(0, lineHeight);
+        const auto [first, second] = linesOf(row);
 
         painter->setPen(text);
         painter->setFont(normal);
-        painter->drawText(first, Qt::AlignLeft | Qt::AlignVCenter, invoice.number + QStringLiteral(" : ") + invoice.date);
+        painter->drawText(first, Qt::AlignLeft | Qt::AlignVCenter, numberAndDate(invoice));
         // Right side of the first line, drawn from the right: the bold remaining amount last.
-        const QString remaining = invoice.remainingAmount + QStringLiteral(" €");
+        const QString remaining = remainingText(invoice);
         const int remainingWidth = QFontMetrics(bold).horizontalAdvance(remaining);
         painter->setFont(bold);
         painter->drawText(first, Qt::AlignRight | Qt::AlignVCenter, remaining);
         painter->setFont(normal);
         painter->drawText(first.adjusted(0, 0, -remainingWidth, 0), Qt::AlignRight | Qt::AlignVCenter,
-                          QStringLiteral("total : ") + invoice.totalWithTax + QStringLiteral(" €   Reste : "));
+                          totalText(invoice) + QStringLiteral("   ") + remainingLabel);
 
-        const QString dueLabel = QStringLiteral("Echéance : ");
         painter->drawText(second, Qt::AlignLeft | Qt::AlignVCenter, dueLabel);
         painter->setFont(bold);
         painter->drawText(second.adjusted(QFontMetrics(normal).horizontalAdvance(dueLabel), 0, 0, 0),
@@ -174,4 +191,46 @@ QRect UnpaidInvoicesList::buttonRect(const QRect& rowRect, Action action) {
         return QRect(payLeft - 2 * (gap + iconButton), top, iconButton, iconButton);
     }
     return {};
+}
+
+QString UnpaidInvoicesList::buttonName(Action action) {
+    switch (action) {
+    case Action::Pdf:
+        return QStringLiteral("PDF");
+    case Action::Email:
+        return QStringLiteral("E-mail");
+    case Action::Pay:
+        return payText;
+    }
+    return {};
+}
+
+int UnpaidInvoicesList::paintedRowCount() const { return m_model->rowCount({}); }
+
+PaintedRow UnpaidInvoicesList::paintedRow(int index) const {
+    const Invoice& shown = invoice(index);
+    const QPoint viewport = this->viewport()->pos();
+    const QRect row = visualRect(m_model->index(index)).translated(viewport);
+    const auto [first, second] = linesOf(row);
+    const QString remaining = remainingLabel + remainingText(shown);
+    const QString due = dueLabel + shown.dueDate;
+    PaintedRow painted{.role = QAccessible::ListItem,
+                       .name = QStringList{numberAndDate(shown), totalText(shown), remaining, due}.join(QStringLiteral(", ")),
+                       .rect = row,
+                       .items = {{.name = numberAndDate(shown), .rect = first},
+                                 {.name = totalText(shown), .rect = first},
+                                 {.name = remaining, .rect = first},
+                                 {.name = due, .rect = second}}};
+    // Pressing a button is the cashier's action on the list, not a change made by reading it.
+    const QPointer<UnpaidInvoicesList> list(const_cast<UnpaidInvoicesList*>(this));
+    for (const Action action : {Action::Pdf, Action::Email, Action::Pay}) {
+        painted.items.push_back({.role = QAccessible::Button,
+                                 .name = buttonName(action),
+                                 .rect = buttonRect(row, action),
+                                 .press = [list, action, index] {
+                                     if (list)
+                                         Q_EMIT list->chosen(action, index);
+                                 }});
+    }
+    return painted;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/invoice.h"
+#include "ui_kit/painted_views.h"
 
 #include <QListView>
 
@@ -12,8 +13,9 @@ class UnpaidInvoicesModel;
 // due) over two lines: number, date, total and remaining amount; due date and three buttons,
 // its PDF, its e-mail and "Régler". The rows are drawn by a delegate, so a long list builds at
 // once and scrolls without making widgets; the buttons are areas of the row that a click on
-// them reports through `chosen`.
-class UnpaidInvoicesList : public QListView {
+// them reports through `chosen`. Assistive technology reads each row whole, then its texts and
+// its three buttons, which it can press.
+class UnpaidInvoicesList final : public QListView, public PaintedRows {
     Q_OBJECT
 public:
     enum class Action { Pdf, Email, Pay };
@@ -28,6 +30,11 @@ public:
     QRect buttonRect(int row, Action action) const;
 
     static QRect buttonRect(const QRect& rowRect, Action action);
+    // The button's name as assistive technology reads it.
+    static QString buttonName(Action action);
+
+    int paintedRowCount() const override;
+    PaintedRow paintedRow(int index) const override;
 
 Q_SIGNALS:
     void chosen(UnpaidInvoicesList::Action action, int row);
