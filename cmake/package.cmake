@@ -45,12 +45,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://korvell.example.fr")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- The cash desk of a shop that sells to registered client businesses: the
- cashier logs in, opens the day's cash register, types or scans invoice lines
- (rebates and VAT computed while typing) and takes payment, or spreads it over
- the client's unpaid invoices. Every business record lives on a back-office
- REST server named in /etc/korvell/korvell.env. The interface is in French.")
+# The extended description; CPack puts the summary above it and indents its lines.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "The cash desk of a shop that sells to registered client businesses: the
+cashier logs in, opens the day's cash register, types or scans invoice lines
+(rebates and VAT computed while typing) and takes payment, or spreads it over
+the client's unpaid invoices. Every business record lives on a back-office
+REST server named in /etc/korvell/korvell.env. The interface is in French.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beside what the binaries link: libcurl, loaded when the first invoice is sent by e-mail;
 # adduser for the group that reads the settings; Qt's French texts for its own dialogs.
