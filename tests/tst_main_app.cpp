@@ -17,6 +17,8 @@
 #include "support/test_env.h"
 
 #include <QGuiApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QScreen>
 #include <QPushButton>
@@ -228,6 +230,46 @@ private Q_SLOTS:
         Program::showWindow(window);
         const QSize expected = QGuiApplication::primaryScreen()->availableGeometry().size().expandedTo(window.minimumSize());
         QCOMPARE(window.normalGeometry().size(), expected);
+    }
+
+    // A build folder runs with its own .env; an installed program, which has none beside it,
+    // with the cash desk's settings under /etc.
+    void theSettingsBesideTheProgramWinOverTheInstalledOnes() {
+        QTemporaryDir folder;
+        QCOMPARE(Program::envPath(folder.path()), QStringLiteral("/etc/korvell/korvell.env"));
+        QFile beside(folder.filePath(QStringLiteral(".env")));
+        QVERIFY(beside.open(QIODevice::WriteOnly));
+        beside.close();
+        QCOMPARE(Program::envPath(folder.path()), folder.filePath(QStringLiteral(".env")));
+    }
+
+    void theCommandLineAsksForHelpOrTheVersion_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("startOfAnswer");
+        QTest::newRow("none") << QStringList{} << QString();
+        QTest::newRow("a toolkit option") << QStringList{"-platform", "offscreen"} << QString();
+        QTest::newRow("--help") << QStringList{"--help"} << "Usage : korvell";
+        QTest::newRow("-h after a toolkit option") << QStringList{"-platform", "xcb", "-h"} << "Usage : korvell";
+        QTest::newRow("--version") << QStringList{"--version"} << "korvell " KORVELL_VERSION "\n";
+        QTest::newRow("-v") << QStringList{"-v"} << "korvell " KORVELL_VERSION "\n";
+        QTest::newRow("a longer option is not --help") << QStringList{"--helpful"} << QString();
+    }
+
+    void theCommandLineAsksForHelpOrTheVersion() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, startOfAnswer);
+        const std::optional<QString> answer = Program::commandLineAnswer(arguments);
+        QCOMPARE(answer.has_value(), !startOfAnswer.isEmpty());
+        if (answer)
+            QVERIFY2(answer->startsWith(startOfAnswer), qPrintable(*answer));
+    }
+
+    // Whoever reads --help on a cash desk learns which file to edit and who may read it.
+    void theHelpSaysWhereTheSettingsAreRead() {
+        const QString help = Program::commandLineAnswer({QStringLiteral("--help")}).value();
+        for (const char* expected : {".env à côté du programme", "/etc/korvell/korvell.env", "APP_FACTURATION_URL",
+                                     "INSTALL_SERVER_URL", "SMTP_PASSWORD", "groupe korvell"})
+            QVERIFY2(help.contains(QString::fromUtf8(expected)), expected);
     }
 };
 

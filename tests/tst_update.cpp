@@ -33,6 +33,8 @@ namespace {
 
 const QString lastVersionPath = QStringLiteral("/install/last-version");
 const QString installerPath = QStringLiteral("/install/cash-register");
+// The file the installer of version 1.0.8 is saved as on Linux: the Debian package.
+const QString installerOf108 = QStringLiteral("cash-register-1.0.8.deb");
 
 // Stands in for the desktop's opener: records the files it is asked to open.
 class RecordingOpener : public QObject {
@@ -182,7 +184,7 @@ private Q_SLOTS:
 
     void installerFileIsNamedAfterTheVersionInTheDownloadsFolder() {
         const QString file = InstallService::getDownloadFileLocation(QStringLiteral("1.0.8"), m_downloads->path());
-        QCOMPARE(file, QDir(m_downloads->path()).absoluteFilePath(QStringLiteral("cash-register-1.0.8.msix")));
+        QCOMPARE(file, QDir(m_downloads->path()).absoluteFilePath(installerOf108));
         QVERIFY(QFileInfo(file).isAbsolute());
         QVERIFY_THROWS_EXCEPTION(AppError, InstallService::getDownloadFileLocation(
                                                QStringLiteral("1.0.8"), m_downloads->filePath(QStringLiteral("absent"))));
@@ -213,7 +215,7 @@ private Q_SLOTS:
     }
 
     void aRefusedDownloadAddressSendsNothing() {
-        const QString file = m_downloads->filePath(QStringLiteral("cash-register-1.0.8.msix"));
+        const QString file = m_downloads->filePath(installerOf108);
         std::optional<AppError> failure;
         QObject context;
         HttpTransport transport;
@@ -336,9 +338,9 @@ private Q_SLOTS:
         QTest::keyClick(host.dialog()->windowHandle(), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(host.status(), UpdateStatus::readyToInstall, 15000);
 
-        const QString file = m_downloads->filePath(QStringLiteral("cash-register-1.0.8.msix"));
+        const QString file = m_downloads->filePath(installerOf108);
         QCOMPARE(contentOf(file), installer);
-        QCOMPARE(QDir(m_downloads->path()).entryList(QDir::Files), QStringList{QStringLiteral("cash-register-1.0.8.msix")});
+        QCOMPARE(QDir(m_downloads->path()).entryList(QDir::Files), QStringList{installerOf108});
         QCOMPARE(m_opener.opened, QList<QUrl>{QUrl::fromLocalFile(file)});
         QCOMPARE(host.button().text(), UpdateChip::readyLabel);
         QCOMPARE(host.button().toolTip(), UpdateChip::readyTooltip);
@@ -369,7 +371,7 @@ private Q_SLOTS:
         host.button().click();
         QTRY_COMPARE(host.status(), UpdateStatus::readyToInstall);
         QCOMPARE(m_backOffice->requestsTo("GET", installerPath).size(), 2);
-        QCOMPARE(contentOf(m_downloads->filePath(QStringLiteral("cash-register-1.0.8.msix"))), installer);
+        QCOMPARE(contentOf(m_downloads->filePath(installerOf108)), installer);
         QCOMPARE(m_opener.opened.size(), 1);
     }
 
@@ -385,7 +387,7 @@ private Q_SLOTS:
 
     void aDownloadCutInTheMiddleKeepsTheEarlierInstaller() {
         // An installer kept from an earlier, complete download.
-        const QString file = m_downloads->filePath(QStringLiteral("cash-register-1.0.8.msix"));
+        const QString file = m_downloads->filePath(installerOf108);
         QFile earlier(file);
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write("installateur précédent");
@@ -427,7 +429,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(downloads));
         host.button().click();
         QTRY_COMPARE(host.status(), UpdateStatus::readyToInstall);
-        QCOMPARE(contentOf(QDir(downloads).filePath(QStringLiteral("cash-register-1.0.8.msix"))), QByteArray("installateur"));
+        QCOMPARE(contentOf(QDir(downloads).filePath(installerOf108)), QByteArray("installateur"));
     }
 
     void aFailedLaunchIsTriedAgain() {
@@ -439,7 +441,7 @@ private Q_SLOTS:
         QTRY_COMPARE(host.status(), UpdateStatus::readyToInstall);
         QCOMPARE(m_opener.opened.size(), 1);
 
-        const QString file = m_downloads->filePath(QStringLiteral("cash-register-1.0.8.msix"));
+        const QString file = m_downloads->filePath(installerOf108);
         QVERIFY(QFile::rename(file, file + QStringLiteral(".mis-de-côté")));
         host.button().click();
         QCOMPARE(host.status(), UpdateStatus::error);

@@ -21,9 +21,13 @@ public:
 
     const BackOfficeServices &services() const { return m_services; }
 
-    // From now on the install server announces `version` and serves its installer; with none,
-    // it names the client built alongside and serves no installer.
-    void announceRelease(std::optional<QString> version) { m_services.announcedRelease = std::move(version); }
+    // From now on the install server announces `version` and serves `installer` (none when empty);
+    // with no version, it names the client built alongside and serves no installer.
+    void announceRelease(std::optional<QString> version, QByteArray installer = {})
+    {
+        m_services.announcedInstaller = version ? std::move(installer) : QByteArray();
+        m_services.announcedRelease = std::move(version);
+    }
 
 private:
     BackOfficeServices m_services;

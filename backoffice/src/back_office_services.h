@@ -29,9 +29,10 @@ struct BackOfficeServices
     PaymentService payments;
     CashRegisterService cashRegister;
     LoginThrottle loginThrottle;
-    // The release the install server announces instead of the client built alongside; it then
-    // serves a small demonstration installer.
+    // The release the install server announces instead of the client built alongside, and its
+    // installer, served byte for byte (the Debian package scripts/package builds); none when empty.
     std::optional<QString> announcedRelease;
+    QByteArray announcedInstaller;
 };
 
 class RouteTable;

@@ -4,11 +4,29 @@
 #include "settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <stdexcept>
 #include <variant>
+
+namespace {
+
+// The installer's bytes, read once at start so that a wrong path stops the server at once;
+// none without a path.
+QByteArray installer(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Installateur illisible : %1").arg(path).toStdString());
+    return file.readAll();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -39,7 +57,7 @@ int main(int argc, char *argv[])
         server.services().authenticator.setUser(settings.username, settings.password, QStringLiteral("EMP001"),
                                                 QStringLiteral("Camille Martin"));
         if (!settings.announcedVersion.isEmpty())
-            server.announceRelease(settings.announcedVersion);
+            server.announceRelease(settings.announcedVersion, installer(settings.installerPath));
         const quint16 port = server.listen(settings.port);
         if (port == 0) {
             err << "Impossible d'écouter sur 127.0.0.1:" << settings.port << Qt::endl;

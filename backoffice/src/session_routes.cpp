@@ -4,19 +4,6 @@
 
 #include <QJsonObject>
 
-namespace {
-
-// Not a real package: a text naming the version, padded to 256 KiB so that the download is
-// more than one block, the same bytes for the same version.
-QByteArray demoInstaller(const QString &version)
-{
-    QByteArray installer = "Installateur de démonstration de Korvell " + version.toUtf8() + "\n";
-    installer.append(QByteArray(256 * 1024 - installer.size(), '.'));
-    return installer;
-}
-
-} // namespace
-
 // Login, and the install server's two answers (the client checks for a newer version on its
 // login screen).
 void addSessionRoutes(RouteTable &routes, BackOfficeServices &services)
@@ -51,10 +38,10 @@ void addSessionRoutes(RouteTable &routes, BackOfficeServices &services)
                      });
     routes.addPublic(RouteTable::Method::Get, QStringLiteral("/install/cash-register"),
                      [&services](const RouteTable::Request &) -> QHttpServerResponse {
-                         if (!services.announcedRelease)
+                         if (services.announcedInstaller.isEmpty())
                              throw ApiError::notFound(
                                  QStringLiteral("Aucun installateur sur le serveur de démonstration"));
                          return QHttpServerResponse(QByteArrayLiteral("application/octet-stream"),
-                                                    demoInstaller(*services.announcedRelease));
+                                                    services.announcedInstaller);
                      });
 }

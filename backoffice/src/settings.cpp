@@ -33,11 +33,15 @@ std::variant<Settings, Settings::Message> Settings::read(const QStringList &argu
     const QCommandLineOption reset(QStringLiteral("reset"),
                                    QStringLiteral("Remet les données de démonstration à leur état initial."));
     const QCommandLineOption announce(QStringLiteral("announce-version"),
-                                      QStringLiteral("Version annoncée par le serveur d'installation, qui sert alors un"
-                                                     " petit installateur de démonstration"
+                                      QStringLiteral("Version annoncée par le serveur d'installation"
                                                      " (KORVELL_BACKOFFICE_ANNOUNCED_VERSION)."),
                                       QStringLiteral("version"));
-    parser.addOptions({help, port, database, lifetime, user, reset, announce});
+    const QCommandLineOption installer(QStringLiteral("installer"),
+                                       QStringLiteral("Installateur servi avec la version annoncée, tel quel : le"
+                                                      " paquet Debian de scripts/package"
+                                                      " (KORVELL_BACKOFFICE_INSTALLER)."),
+                                       QStringLiteral("fichier"));
+    parser.addOptions({help, port, database, lifetime, user, reset, announce, installer});
     if (!parser.parse(arguments))
         return Message{parser.errorText() + QLatin1Char('\n') + parser.helpText(), 2};
     if (parser.isSet(help))
@@ -70,6 +74,8 @@ std::variant<Settings, Settings::Message> Settings::read(const QStringList &argu
     settings.reset = parser.isSet(reset);
     settings.announcedVersion = parser.isSet(announce) ? parser.value(announce)
                                                        : fromEnvironment("KORVELL_BACKOFFICE_ANNOUNCED_VERSION", QString());
+    settings.installerPath = parser.isSet(installer) ? parser.value(installer)
+                                                     : fromEnvironment("KORVELL_BACKOFFICE_INSTALLER", QString());
     if (settings.announcedVersion.contains(QLatin1Char('\n')))
         return Message{QStringLiteral("Version annoncée invalide : %1").arg(settings.announcedVersion), 2};
     return settings;

@@ -20,6 +20,9 @@ struct Settings
     // The version the install server announces; empty: the client version built alongside,
     // and no installer is served.
     QString announcedVersion;
+    // The installer served with the announced version (a package built by scripts/package);
+    // empty: none is served.
+    QString installerPath;
 
     // What to print instead of starting: the help text, or why the arguments are wrong.
     struct Message

@@ -460,19 +460,33 @@ private slots:
         QCOMPARE(m_server->send("GET", QStringLiteral("/install/cash-register"), QByteArray(), QByteArray()).status, 404);
     }
 
-    void anAnnouncedReleaseComesWithADemoInstaller()
+    void anAnnouncedReleaseServesItsInstallerAsItIs_data()
     {
-        m_server->announceRelease(QStringLiteral("1.0.8"));
+        QTest::addColumn<QByteArray>("installer");
+        QTest::addColumn<int>("status");
+        // Bytes of every value, NULs included, over several network blocks.
+        QByteArray package;
+        for (int i = 0; i < 300'000; ++i)
+            package.append(char(i * 7 % 256));
+        QTest::newRow("a package") << package << 200;
+        QTest::newRow("no installer given") << QByteArray() << 404;
+    }
+
+    void anAnnouncedReleaseServesItsInstallerAsItIs()
+    {
+        QFETCH(QByteArray, installer);
+        QFETCH(int, status);
+        m_server->announceRelease(QStringLiteral("1.0.8"), installer);
         const HttpAnswer version = m_server->send("GET", QStringLiteral("/install/last-version"), QByteArray(), QByteArray());
-        const HttpAnswer installer = m_server->send("GET", QStringLiteral("/install/cash-register"), QByteArray(), QByteArray());
+        const HttpAnswer served = m_server->send("GET", QStringLiteral("/install/cash-register"), QByteArray(), QByteArray());
         m_server->announceRelease(std::nullopt);
 
-        QCOMPARE(version.status, 200);
         QCOMPARE(version.body, QByteArray("1.0.8"));
-        QCOMPARE(installer.status, 200);
-        QCOMPARE(installer.contentType, QByteArray("application/octet-stream"));
-        QVERIFY(installer.body.startsWith("Installateur de démonstration de Korvell 1.0.8\n"));
-        QCOMPARE(installer.body.size(), 256 * 1024);
+        QCOMPARE(served.status, status);
+        if (status == 200) {
+            QCOMPARE(served.contentType, QByteArray("application/octet-stream"));
+            QCOMPARE(served.body, installer);
+        }
     }
 };
 

@@ -7,6 +7,7 @@
 #include "ui_kit/theme.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -29,6 +30,34 @@ void loadToolkitTranslations(QApplication& application) {
 
 namespace Program {
 
+std::optional<QString> commandLineAnswer(const QStringList& arguments) {
+    const auto asks = [&arguments](const char* shortName, const char* longName) {
+        return arguments.contains(QLatin1String(shortName)) || arguments.contains(QLatin1String(longName));
+    };
+    if (asks("-h", "--help"))
+        return QStringLiteral("Usage : korvell [--help | --version]\n"
+                              "Caisse et facturation reliées au back-office.\n\n"
+                              "  -h, --help     affiche cette aide\n"
+                              "  -v, --version  affiche la version\n\n"
+                              "Réglages lus au démarrage : le fichier .env à côté du programme s'il\n"
+                              "existe, sinon %1 (une ligne CLÉ=valeur par réglage) :\n"
+                              "  APP_FACTURATION_URL         adresse du back-office (obligatoire)\n"
+                              "  INSTALL_SERVER_URL          serveur des mises à jour\n"
+                              "  BARCODE_SCANNER_KEY_GAP_MS  pause la plus longue entre deux touches d'un scan\n"
+                              "  SMTP_URL, SMTP_FROM, SMTP_USER, SMTP_PASSWORD  envoi des factures par e-mail\n"
+                              "Le fichier installé n'est lisible que par root et le groupe korvell : y ajouter\n"
+                              "les comptes de la caisse (adduser <compte> korvell). Voir man korvell.\n")
+            .arg(QStringLiteral(KORVELL_INSTALLED_ENV));
+    if (asks("-v", "--version"))
+        return QStringLiteral("korvell " KORVELL_VERSION "\n");
+    return std::nullopt;
+}
+
+QString envPath(const QString& programFolder) {
+    const QString beside = programFolder + QStringLiteral("/.env");
+    return QFileInfo::exists(beside) ? beside : QStringLiteral(KORVELL_INSTALLED_ENV);
+}
+
 void setLocale() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
 
 std::optional<Env> prepare(QApplication& application, const QString& envPath) {
@@ -41,7 +70,7 @@ std::optional<Env> prepare(QApplication& application, const QString& envPath) {
         if (const std::optional<QString> warning = BackOfficeUrl::check(env.backOfficeUrl()))
             QTextStream(stderr) << *warning << Qt::endl;
     } catch (const AppError& error) {
-        QTextStream(stderr) << "Démarrage impossible : " << error.toString() << Qt::endl;
+        QTextStream(stderr) << "Démarrage impossible avec " << envPath << " : " << error.toString() << Qt::endl;
         return std::nullopt;
     }
     Theme::apply(application);

@@ -3,6 +3,7 @@
 #include "core/env.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -13,6 +14,12 @@ class QApplication;
 // benchmark measures the program's own path.
 namespace Program {
 
+// What -h/--help or -v/--version print, when the arguments ask for it: answered before the
+// application is made, so that it works without a display. Other arguments are the toolkit's.
+std::optional<QString> commandLineAnswer(const QStringList& arguments);
+// The settings file: the .env in `programFolder` when there is one (a build folder), else the
+// installed one.
+QString envPath(const QString& programFolder);
 // The French locale for every number and date; before the application is made.
 void setLocale();
 // Names the application, loads Qt's French translations, reads the .env at `envPath` and

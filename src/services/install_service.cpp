@@ -78,5 +78,5 @@ QString InstallService::getDownloadFileLocation(const QString& version, const QS
     const QDir folder(downloadsFolder);
     if (downloadsFolder.isEmpty() || !folder.exists())
         throw AppError(QStringLiteral("Dossier des téléchargements introuvable : %1").arg(downloadsFolder));
-    return folder.absoluteFilePath(QStringLiteral("cash-register-%1.msix").arg(version));
+    return folder.absoluteFilePath(QStringLiteral("cash-register-") + version + installerSuffix);
 }

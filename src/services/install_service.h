@@ -39,9 +39,17 @@ public:
     // The installer of the latest version, whatever the version.
     QUrl installerUrl() const;
 
+    // What the install server's installer is on this system, handed as it is to the desktop's
+    // opener: the Debian package on Linux, the MSIX package on Windows.
+#ifdef Q_OS_WIN
+    static inline const QString installerSuffix = QStringLiteral(".msix");
+#else
+    static inline const QString installerSuffix = QStringLiteral(".deb");
+#endif
+
     // The absolute path of the installer of `version` in the user's downloads folder,
-    // "cash-register-<version>.msix". Throws AppError when the folder does not exist or the
-    // text is not a version (it becomes part of a file name).
+    // "cash-register-<version>" and the installer's suffix. Throws AppError when the folder does
+    // not exist or the text is not a version (it becomes part of a file name).
     static QString getDownloadFileLocation(const QString& version);
     static QString getDownloadFileLocation(const QString& version, const QString& downloadsFolder);
 

@@ -8,10 +8,10 @@ namespace Printing {
 
 QDialog* print(QWidget* parent, const QString& documentName, const QString& pdfFallbackPath, PaintPages paint,
                std::function<void(const QString& error)> printed) {
-    // Beside the program's other libraries (lib/ next to the folder of the executable), loaded
+    // Beside the program's other libraries (lib/korvell/ next to the folder of the executable), loaded
     // once and kept for the life of the process.
     static const PrintDocument printDocument = [] {
-        QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/korvell_printing"));
+        QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/korvell/korvell_printing"));
         const auto found = reinterpret_cast<PrintDocument>(library.resolve(printDocumentName));
         if (!found)
             QTextStream(stderr) << "Impression non chargée : " << library.errorString() << Qt::endl;

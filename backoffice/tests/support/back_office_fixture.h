@@ -50,7 +50,10 @@ public:
     void addCashier(const QString &name, const QString &secret);
 
     // See BackOfficeServer::announceRelease.
-    void announceRelease(std::optional<QString> version) { m_server->announceRelease(std::move(version)); }
+    void announceRelease(std::optional<QString> version, QByteArray installer = {})
+    {
+        m_server->announceRelease(std::move(version), std::move(installer));
+    }
 
     QString token;
     quint16 port() const { return m_port; }

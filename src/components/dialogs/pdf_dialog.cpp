@@ -21,12 +21,12 @@
 namespace {
 
 // The pages from the PDF library, loaded beside the program's libraries folder the first time
-// (lib/ next to the folder of the executable, as in an installed program and in the build
+// (lib/korvell/ next to the folder of the executable, as in an installed program and in the build
 // tree) and kept for the life of the process. Null, with why on the error output, when the
 // library cannot be loaded.
 std::unique_ptr<PdfPages> loadPdfPages(QIODevice* source, QWidget* parent, std::function<void()> statusChanged) {
     static const CreatePdfPages create = [] {
-        QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/korvell_pdf_pages"));
+        QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/korvell/korvell_pdf_pages"));
         const auto found = reinterpret_cast<CreatePdfPages>(library.resolve(createPdfPagesName));
         if (!found)
             QTextStream(stderr) << "Visionneuse PDF non chargée : " << library.errorString() << Qt::endl;
