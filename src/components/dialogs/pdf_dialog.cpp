@@ -52,7 +52,11 @@ QString PdfDialog::unreadableText(qint64 invoiceId) {
 
 PdfDialog::PdfDialog(QByteArray bytes, const Invoice& invoice, const DocumentFolder& documents, QWidget* screen)
     : QDialog(screen), m_invoiceId(invoice.id), m_documentName(QStringLiteral("Facture ") + invoice.number),
-      m_pdfPath(documents.pdfPath(QStringLiteral("facture-") + invoice.number)), m_bytes(std::move(bytes)),
+      m_pdfPath(documents.pdfPath(QStringLiteral("facture-") + invoice.number)),
+      // Printed pages are images of the invoice: printing to a file must not replace the
+      // server's own PDF that "Enregistrer en PDF" keeps.
+      m_printedPdfPath(documents.pdfPath(QStringLiteral("facture-") + invoice.number + QStringLiteral("-imprimee"))),
+      m_bytes(std::move(bytes)),
       m_buffer(new QBuffer(&m_bytes, this)) {
     setObjectName(QStringLiteral("pdfDialog"));
     setWindowTitle(QStringLiteral("Facture"));
@@ -149,7 +153,7 @@ void PdfDialog::_showUnreadable() {
 }
 
 void PdfDialog::_print() {
-    if (QDialog* dialog = DocumentOutput::print(this, m_documentName, m_pdfPath,
+    if (QDialog* dialog = DocumentOutput::print(this, m_documentName, m_printedPdfPath,
                                                 [this](QPagedPaintDevice& device) { m_pages->paintPages(device); }))
         Q_EMIT printDialogOpened(dialog);
 }

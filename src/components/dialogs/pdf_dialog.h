@@ -25,8 +25,8 @@ struct Invoice;
 // same text as an error message; so does a program whose PDF library cannot be loaded (why goes
 // to the error output).
 // Once the pages are shown, "Imprimer" opens the print dialog for them (with a PDF printer
-// writing where "Enregistrer en PDF" does when no printer is installed), and "Enregistrer en
-// PDF" writes the bytes as the server sent them in the document folder, as
+// writing "facture-<number>-imprimee.pdf" in the document folder when no printer is installed),
+// and "Enregistrer en PDF" writes the bytes as the server sent them there, as
 // "facture-<number>.pdf". Escape closes the viewer rejected.
 class PdfDialog final : public QDialog {
     Q_OBJECT
@@ -61,6 +61,7 @@ private:
     qint64 m_invoiceId;
     QString m_documentName;
     QString m_pdfPath;
+    QString m_printedPdfPath;
     QByteArray m_bytes;
     QBuffer* m_buffer;
     std::unique_ptr<PdfPages> m_pages;
