@@ -170,6 +170,17 @@ private Q_SLOTS:
         QCOMPARE(form->totalLabel()->text(), QStringLiteral("2600.00 €")); // 4 × 500 € and 3 × 200 €
     }
 
+    // The notes and the coins are read row beside row: the 500 € note level with the 2 € coin,
+    // and so on down to the 5 € note level with the 2 cent coin.
+    void notesAndCoinsStandRowBesideRow() {
+        EndOfDayDialog* dialog = open(EndOfDayDocument::EditCashRegisterSheet);
+        auto* form = qobject_cast<DrawerCountForm*>(dialog->form());
+        QVERIFY(form);
+        const auto top = [form](int index) { return form->countInput(index)->mapTo(form, QPoint()).y(); };
+        for (int note = 0; note < 7; ++note)
+            QCOMPARE(top(note), top(note + 7));
+    }
+
     void theExpectedCashIsTheCashTakenLessTheCosts_data() {
         QTest::addColumn<QByteArray>("cash");
         QTest::addColumn<QByteArray>("costs");

@@ -8,6 +8,7 @@
 #include "controllers/app_controller.h"
 #include "controllers/client_controller.h"
 #include "core/date_service.h"
+#include "core/document_folder.h"
 #include "gui/services/invoice_dialogs_service.h"
 #include "models/client.h"
 #include "services/unpaid_invoices_summary.h"
@@ -20,9 +21,15 @@
 #include "ui_kit/theme.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDir>
 #include <QGraphicsEffect>
 #include <QLabel>
+#include <QPdfDocument>
+#include <QPdfWriter>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
 
@@ -71,6 +78,35 @@ void clickRowButton(UnpaidInvoicesList& list, int row, UnpaidInvoicesList::Actio
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.buttonRect(row, action).center());
 }
 
+// How the cashier presses one of the viewer's buttons: its function key, or Tab until the
+// button has the focus and then Enter.
+enum class Press { FunctionKey, TabThenEnter };
+
+bool press(PdfDialog& viewer, QPushButton* button, Qt::Key functionKey, Press way) {
+    if (way == Press::FunctionKey) {
+        KeyHelpers::press(viewer, functionKey);
+        return true;
+    }
+    for (int tabs = 0; tabs < 6 && viewer.focusWidget() != button; ++tabs)
+        KeyHelpers::press(viewer, Qt::Key_Tab);
+    if (viewer.focusWidget() != button)
+        return false;
+    KeyHelpers::press(viewer, Qt::Key_Return);
+    return true;
+}
+
+QStringList filesUnder(const QString& folder) {
+    QStringList files;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        files << file.fileName();
+    return files;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestUnpaidInvoices : public MainWindowTest {
@@ -100,7 +136,32 @@ private:
         return openDialog<UnpaidInvoicesDialog>();
     }
 
+    // The viewer of `invoice`, opened from the card on `bytes` sent by the server, active.
+    PdfDialog* openViewer(const Json& invoice, const QByteArray& bytes, int status = 200) {
+        const int id = invoice["id"].get<int>();
+        backOffice().answer("GET", pdfPath(id), status, bytes, status == 200 ? "application/pdf" : "text/html");
+        if (!showCard(invoices({invoice})))
+            return nullptr;
+        card().findChild<QPushButton*>(QStringLiteral("pdfButton"))->click();
+        if (!QTest::qWaitFor([] { return openDialog<PdfDialog>() != nullptr; }, 10000))
+            return nullptr;
+        PdfDialog* viewer = openDialog<PdfDialog>();
+        return QTest::qWaitForWindowActive(viewer) ? viewer : nullptr;
+    }
+
+    static bool waitUntilShown(const PdfDialog& viewer) {
+        return viewer.pages() &&
+               QTest::qWaitFor([&viewer] { return viewer.pages()->status() == PdfPages::Status::Ready; }, 10000);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_documents;
+
 private Q_SLOTS:
+    void init() {
+        MainWindowTest::init();
+        m_documents = std::make_unique<QTemporaryDir>();
+        m_main->registry.get<DocumentFolder>().setPath(m_documents->path());
+    }
 
     void hiddenWithoutClient() {
         QVERIFY(!card().isVisible());
@@ -348,6 +409,135 @@ private Q_SLOTS:
         QCOMPARE(viewer->pages()->zoomFactor(), 0.8);
         QTest::keyClick(viewer->windowHandle(), Qt::Key_0, Qt::ControlModifier);
         QVERIFY(viewer->pages()->fitsToWidth());
+    }
+
+    // "Enregistrer en PDF" keeps the bytes the server sent, whole and unchanged, in the document
+    // folder itself, named after the invoice number even when that number holds slashes.
+    void saveAsPdfKeepsTheBytesAsSent_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<Press>("way");
+        QTest::newRow("F9") << QStringLiteral("FA-1") << QStringLiteral("facture-FA-1.pdf") << Press::FunctionKey;
+        QTest::newRow("number with slashes, Tab then Enter")
+            << QStringLiteral("FA/2025/7") << QStringLiteral("facture-FA-2025-7.pdf") << Press::TabThenEnter;
+    }
+    void saveAsPdfKeepsTheBytesAsSent() {
+        QFETCH(QString, number);
+        QFETCH(QString, fileName);
+        QFETCH(Press, way);
+        Json invoice = invoiceJson(1, dayFromToday(2));
+        invoice["number"] = number.toStdString();
+        const QByteArray sent = TestPdf::bytes(2);
+        PdfDialog* viewer = openViewer(invoice, sent);
+        QVERIFY(viewer);
+        QVERIFY(waitUntilShown(*viewer));
+        QCOMPARE(viewer->pdfButton()->text(), QStringLiteral("Enregistrer en PDF (F9)"));
+        QVERIFY(press(*viewer, viewer->pdfButton(), Qt::Key_F9, way));
+        auto* bar = viewer->findChild<SnackBar*>();
+        QTRY_VERIFY(bar->current());
+        const QString path = m_documents->path() + u'/' + fileName;
+        QCOMPARE(bar->current()->kind, SnackBar::Kind::Success);
+        QCOMPARE(bar->current()->text, QStringLiteral("PDF enregistré : ") + path);
+        QCOMPARE(filesUnder(m_documents->path()), QStringList{fileName});
+        QCOMPARE(fileBytes(path), sent);
+        QVERIFY(viewer->isVisible());
+    }
+
+    // A document folder that cannot be made (a file stands where it should be) is told in French
+    // with the path, and nothing is written.
+    void saveAsPdfThatCannotBeWrittenSaysWhy() {
+        const QString blocked = m_documents->path() + QStringLiteral("/Korvell");
+        QFile standingInTheWay(blocked);
+        QVERIFY(standingInTheWay.open(QIODevice::WriteOnly));
+        standingInTheWay.close();
+        m_main->registry.get<DocumentFolder>().setPath(blocked);
+        PdfDialog* viewer = openViewer(invoiceJson(1, dayFromToday(2)), TestPdf::bytes(1));
+        QVERIFY(viewer);
+        QVERIFY(waitUntilShown(*viewer));
+        KeyHelpers::press(*viewer, Qt::Key_F9);
+        auto* bar = viewer->findChild<SnackBar*>();
+        QTRY_VERIFY(bar->current());
+        QCOMPARE(bar->current()->kind, SnackBar::Kind::Error);
+        QCOMPARE(bar->current()->text, QStringLiteral("Exception: PDF non enregistré (") + blocked +
+                                           QStringLiteral("/facture-FA-1.pdf) : dossier impossible à créer"));
+        QCOMPARE(filesUnder(m_documents->path()), QStringList{QStringLiteral("Korvell")});
+        QVERIFY(QFileInfo(blocked).isFile());
+    }
+
+    // "Imprimer" opens the system's print dialog over the viewer, named after the invoice;
+    // leaving it leaves the viewer open, and Escape still closes the viewer without the back
+    // arrow's return to the list.
+    void imprimerOpensThePrintDialog_data() {
+        QTest::addColumn<Press>("way");
+        QTest::newRow("F5") << Press::FunctionKey;
+        QTest::newRow("Tab then Enter") << Press::TabThenEnter;
+    }
+    void imprimerOpensThePrintDialog() {
+        QFETCH(Press, way);
+        PdfDialog* viewer = openViewer(invoiceJson(1, dayFromToday(2)), TestPdf::bytes(2));
+        QVERIFY(viewer);
+        QVERIFY(waitUntilShown(*viewer));
+        QCOMPARE(viewer->printButton()->text(), QStringLiteral("Imprimer (F5)"));
+        QSignalSpy opened(viewer, &PdfDialog::printDialogOpened);
+        QVERIFY(press(*viewer, viewer->printButton(), Qt::Key_F5, way));
+        QCOMPARE(opened.size(), 1);
+        QPointer<QDialog> print = opened.first().first().value<QDialog*>();
+        QVERIFY(print && print->isVisible() && print->isModal());
+        QCOMPARE(print->windowTitle(), QStringLiteral("Imprimer : Facture FA-1"));
+        print->reject();
+        QTRY_VERIFY(!print);
+        QVERIFY(viewer->isVisible());
+        QTRY_VERIFY(viewer->isActiveWindow());
+        QSignalSpy rejected(viewer, &QDialog::rejected);
+        KeyHelpers::press(*viewer, Qt::Key_Escape);
+        QTRY_COMPARE(rejected.size(), 1);
+        QTRY_VERIFY(!openDialog<PdfDialog>());
+        QVERIFY(!openDialog<UnpaidInvoicesDialog>());
+    }
+
+    // What the printer gets: each page of the invoice on a page of its own, drawn.
+    void printedPagesAreTheInvoicePages() {
+        PdfDialog* viewer = openViewer(invoiceJson(1, dayFromToday(2)), TestPdf::bytes(2));
+        QVERIFY(viewer);
+        QVERIFY(waitUntilShown(*viewer));
+        QByteArray printed;
+        {
+            QBuffer buffer(&printed);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter printer(&buffer);
+            viewer->pages()->paintPages(printer);
+        }
+        QBuffer source(&printed);
+        source.open(QIODevice::ReadOnly);
+        QPdfDocument document;
+        document.load(&source);
+        QTRY_COMPARE(document.status(), QPdfDocument::Status::Ready);
+        QCOMPARE(document.pageCount(), 2);
+        const QImage first = document.render(0, QSize(300, 424));
+        const QImage second = document.render(1, QSize(300, 424));
+        const QImage blank = [&first] {
+            QImage white(first.size(), first.format());
+            white.fill(Qt::white);
+            return white;
+        }();
+        QVERIFY(first != blank);
+        QVERIFY(second != blank);
+        QVERIFY(first != second);
+    }
+
+    // Bytes the viewer cannot show are no invoice: neither printed nor saved, by button or key.
+    void unreadableBytesAreNeitherPrintedNorSaved() {
+        PdfDialog* viewer = openViewer(invoiceJson(1, dayFromToday(2)), "<html>Facture inconnue</html>", 404);
+        QVERIFY(viewer);
+        QTRY_VERIFY_WITH_TIMEOUT(viewer->errorLabel()->isVisible(), 10000);
+        QVERIFY(!viewer->printButton()->isEnabled());
+        QVERIFY(!viewer->pdfButton()->isEnabled());
+        QSignalSpy opened(viewer, &PdfDialog::printDialogOpened);
+        KeyHelpers::press(*viewer, Qt::Key_F5);
+        KeyHelpers::press(*viewer, Qt::Key_F9);
+        QCOMPARE(opened.size(), 0);
+        QVERIFY(filesUnder(m_documents->path()).isEmpty());
+        QVERIFY(viewer->isVisible());
     }
 
     void emailFromTheListOpensTheEmailDialogOnly() {

@@ -12,8 +12,15 @@ public:
 
     const QString& path() const { return m_path; }
     void setPath(QString path) { m_path = std::move(path); }
-    // The path of a PDF named `baseName` in the folder.
-    QString pdfPath(const QString& baseName) const { return m_path + u'/' + baseName + QStringLiteral(".pdf"); }
+    // The path of a PDF named `baseName` in the folder. A name made from what the server sent (an
+    // invoice number such as "FA/2025/7") keeps its letters, digits, '-', '_' and '.'; anything
+    // else becomes '-', so that the file lands in the folder itself, under a name any disk takes.
+    QString pdfPath(QString baseName) const {
+        for (QChar& character : baseName)
+            if (!character.isLetterOrNumber() && !QStringView(u"-_.").contains(character))
+                character = u'-';
+        return m_path + u'/' + baseName + QStringLiteral(".pdf");
+    }
 
 private:
     QString m_path;

@@ -3,6 +3,7 @@
 #include <functional>
 
 class QIODevice;
+class QPagedPaintDevice;
 class QWidget;
 
 // The pages of a PDF document shown one under the other in a scrolling view: the part of the
@@ -31,6 +32,10 @@ public:
     virtual bool fitsToWidth() const = 0;
     // The zoom factor when it is not the page width.
     virtual double zoomFactor() const = 0;
+
+    // Paints the document once it is ready, one page of it on each page of the device (a
+    // printer), as large as the device's page holds without distorting it.
+    virtual void paintPages(QPagedPaintDevice& device) const = 0;
 };
 
 // What the library exports, under the name createPdfPagesName. The document is read from

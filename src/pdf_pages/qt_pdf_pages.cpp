@@ -1,6 +1,8 @@
 #include "pdf_pages/pdf_pages.h"
 
 #include <QMouseEvent>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPdfPageRenderer>
 #include <QPdfView>
@@ -14,6 +16,10 @@ namespace {
 constexpr double zoomStep = 1.25;
 constexpr double minZoom = 0.25;
 constexpr double maxZoom = 8.0;
+// Pages are printed as images rendered at the printer's resolution up to this one: finer gains
+// nothing a cashier can see on paper, and an A4 page at a printer's 1200 dpi would take 550 MB.
+constexpr int maxPrintDotsPerInch = 300;
+constexpr double pointsPerInch = 72.0;
 
 class QtPdfPages final : public QObject, public PdfPages {
 public:
@@ -66,6 +72,20 @@ public:
     void fitToWidth() override { m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth); }
     bool fitsToWidth() const override { return m_view->zoomMode() == QPdfView::ZoomMode::FitToWidth; }
     double zoomFactor() const override { return m_view->zoomFactor(); }
+
+    void paintPages(QPagedPaintDevice& device) const override {
+        QPainter painter(&device);
+        const QSizeF area(device.width(), device.height());
+        const double dotsPerPoint = std::min(device.logicalDpiX(), maxPrintDotsPerInch) / pointsPerInch;
+        for (int page = 0; page < m_document->pageCount(); ++page) {
+            if (page > 0)
+                device.newPage();
+            const QSizeF points = m_document->pagePointSize(page);
+            const QSizeF fitted = points.scaled(area, Qt::KeepAspectRatio);
+            const QImage image = m_document->render(page, (points * dotsPerPoint).toSize());
+            painter.drawImage(QRectF(QPointF((area.width() - fitted.width()) / 2, 0), fitted), image);
+        }
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {

@@ -17,11 +17,11 @@ class QWidget;
 // Paints the document's pages on the device (QPagedPaintDevice::newPage between pages).
 using PaintPages = std::function<void(QPagedPaintDevice& device)>;
 
-// Opens the system's print dialog over `parent` (window-modal, without waiting), for an A4
-// document named `documentName`. When no printer is installed, the printer it offers writes a
-// PDF file at `pdfFallbackPath`. When the cashier confirms, `paint` paints on the chosen printer
-// and `printed` runs with the error text of the print system, empty when the pages went out. The
-// dialog deletes itself once closed; it is returned so that callers can follow it.
+// Makes the system's print dialog over `parent`, for an A4 document named `documentName`, for
+// the caller to open the way the program opens its dialogs (ui_kit/printing.h). When no printer
+// is installed, the printer it offers writes a PDF file at `pdfFallbackPath`. When the cashier
+// confirms, `paint` paints on the chosen printer and `printed` runs with the error text of the
+// print system, empty when the pages went out.
 using PrintDocument = QDialog* (*)(QWidget* parent, const QString& documentName, const QString& pdfFallbackPath,
                                    PaintPages paint, std::function<void(const QString& error)> printed);
 inline constexpr char printDocumentName[] = "korvell_print_document";

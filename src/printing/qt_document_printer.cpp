@@ -19,7 +19,6 @@ extern "C" Q_DECL_EXPORT QDialog* korvell_print_document(QWidget* parent, const 
     auto* dialog = new QPrintDialog(printer.get(), parent);
     dialog->setObjectName(QStringLiteral("printDialog"));
     dialog->setWindowTitle(QStringLiteral("Imprimer : ") + documentName);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     // The printer lives as long as the dialog that was given it.
     QObject::connect(dialog, &QDialog::accepted, dialog,
                      [printer, paint = std::move(paint), printed = std::move(printed)] {
@@ -28,6 +27,5 @@ extern "C" Q_DECL_EXPORT QDialog* korvell_print_document(QWidget* parent, const 
                                      ? QStringLiteral("L'impression a échoué")
                                      : QString());
                      });
-    dialog->open();
     return dialog;
 }

@@ -1,6 +1,9 @@
 #include "ui_kit/printing.h"
 
+#include "ui_kit/modal_dialog.h"
+
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLibrary>
 #include <QTextStream>
 
@@ -17,8 +20,11 @@ QDialog* print(QWidget* parent, const QString& documentName, const QString& pdfF
             QTextStream(stderr) << "Impression non chargée : " << library.errorString() << Qt::endl;
         return found;
     }();
-    return printDocument ? printDocument(parent, documentName, pdfFallbackPath, std::move(paint), std::move(printed))
-                         : nullptr;
+    if (!printDocument)
+        return nullptr;
+    QDialog* dialog = printDocument(parent, documentName, pdfFallbackPath, std::move(paint), std::move(printed));
+    ModalDialog::open(*dialog);
+    return dialog;
 }
 
 } // namespace Printing

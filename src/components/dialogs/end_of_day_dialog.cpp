@@ -9,11 +9,11 @@
 #include "controllers/vat_controller.h"
 #include "core/controller_registry.h"
 #include "core/document_folder.h"
+#include "gui/services/document_output.h"
 #include "gui/services/snackbar_service.h"
 #include "services/document_pdf.h"
 #include "services/end_of_day_documents.h"
 #include "ui_kit/modal_dialog.h"
-#include "ui_kit/printing.h"
 #include "ui_kit/snack_bar.h"
 #include "ui_kit/theme.h"
 
@@ -37,11 +37,6 @@ QPushButton* textButton(const QString& text, QWidget* parent) {
     // Enter in a dialog must not press a button the cashier did not choose.
     button->setAutoDefault(false);
     return button;
-}
-
-bool isForm(EndOfDayDocument document) {
-    using enum EndOfDayDocument;
-    return document == EditCashRegisterSheet || document == CashDeposit || document == BankPaymentDeposit;
 }
 
 bool isCreditStatement(EndOfDayDocument document) {
@@ -239,29 +234,16 @@ void EndOfDayDialog::_print() {
     const QString html = documentHtml();
     if (html.isEmpty())
         return SnackBarService::showError(this, QStringLiteral("Le document n'est pas prêt : la caisse n'a pas été lue"));
-    QDialog* dialog = Printing::print(
-        this, m_info.title, pdfPath(), [html](QPagedPaintDevice& device) { DocumentPdf::paint(html, device); },
-        [this](const QString& error) {
-            if (error.isEmpty())
-                SnackBarService::showSuccess(this, m_info.title + QStringLiteral(" imprimé"));
-            else
-                SnackBarService::showError(this, error);
-        });
-    if (!dialog)
-        return SnackBarService::showError(this, QStringLiteral("Impression indisponible sur ce poste"));
-    Q_EMIT printDialogOpened(dialog);
+    if (QDialog* dialog = DocumentOutput::print(this, m_info.title, pdfPath(),
+                                                [html](QPagedPaintDevice& device) { DocumentPdf::paint(html, device); }))
+        Q_EMIT printDialogOpened(dialog);
 }
 
 void EndOfDayDialog::_saveAsPdf() {
     const QString html = documentHtml();
     if (html.isEmpty())
         return SnackBarService::showError(this, QStringLiteral("Le document n'est pas prêt : la caisse n'a pas été lue"));
-    try {
-        DocumentPdf::save(DocumentPdf::bytes(html, m_info.title), pdfPath());
-        SnackBarService::showSuccess(this, QStringLiteral("PDF enregistré : ") + pdfPath());
-    } catch (const AppError& error) {
-        SnackBarService::showError(this, error);
-    }
+    DocumentOutput::saveAsPdf(this, DocumentPdf::bytes(html, m_info.title), pdfPath());
 }
 
 void EndOfDayDialog::reject() {

@@ -1,13 +1,17 @@
 #include "components/dialogs/pdf_dialog.h"
 
 #include "components/buttons/invoice_icons.h"
+#include "core/document_folder.h"
+#include "gui/services/document_output.h"
 #include "gui/services/snackbar_service.h"
+#include "models/invoice.h"
 #include "ui_kit/modal_dialog.h"
 #include "ui_kit/snack_bar.h"
 #include "ui_kit/theme.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibrary>
@@ -19,6 +23,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The viewer's two actions, one colour: white on it reads at a contrast of 5.7 to 1.
+const QColor actionColour(0x15, 0x65, 0xC0);
 
 // The pages from the PDF library, loaded beside the program's libraries folder the first time
 // (lib/korvell/ next to the folder of the executable, as in an installed program and in the build
@@ -43,8 +50,14 @@ QString PdfDialog::unreadableText(qint64 invoiceId) {
            QString::number(invoiceId);
 }
 
-PdfDialog::PdfDialog(QByteArray bytes, qint64 invoiceId, QWidget* screen)
-    : QDialog(screen), m_invoiceId(invoiceId), m_bytes(std::move(bytes)), m_buffer(new QBuffer(&m_bytes, this)) {
+PdfDialog::PdfDialog(QByteArray bytes, const Invoice& invoice, const DocumentFolder& documents, QWidget* screen)
+    : QDialog(screen), m_invoiceId(invoice.id), m_documentName(QStringLiteral("Facture ") + invoice.number),
+      m_pdfPath(documents.pdfPath(QStringLiteral("facture-") + invoice.number)),
+      // Printed pages are images of the invoice: printing to a file must not replace the
+      // server's own PDF that "Enregistrer en PDF" keeps.
+      m_printedPdfPath(documents.pdfPath(QStringLiteral("facture-") + invoice.number + QStringLiteral("-imprimee"))),
+      m_bytes(std::move(bytes)),
+      m_buffer(new QBuffer(&m_bytes, this)) {
     setObjectName(QStringLiteral("pdfDialog"));
     setWindowTitle(QStringLiteral("Facture"));
     new SnackBar(this);
@@ -55,6 +68,21 @@ PdfDialog::PdfDialog(QByteArray bytes, qint64 invoiceId, QWidget* screen)
     m_back->setIconSize(QSize(24, 24));
     m_back->setAutoDefault(false);
     connect(m_back, &QPushButton::clicked, this, &QDialog::accept);
+
+    m_print = Theme::coloredButton(QStringLiteral("Imprimer (F5)"), actionColour, this);
+    m_print->setObjectName(QStringLiteral("printButton"));
+    connect(m_print, &QPushButton::clicked, this, &PdfDialog::_print);
+    m_savePdf = Theme::coloredButton(QStringLiteral("Enregistrer en PDF (F9)"), actionColour, this);
+    m_savePdf->setObjectName(QStringLiteral("pdfButton"));
+    connect(m_savePdf, &QPushButton::clicked, this, [this] { DocumentOutput::saveAsPdf(this, m_bytes, m_pdfPath); });
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(m_back);
+    actions->addStretch();
+    for (QPushButton* button : {m_print, m_savePdf}) {
+        // Enter in the viewer presses only the button that has the focus.
+        button->setAutoDefault(false);
+        actions->addWidget(button);
+    }
 
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("documentArea"));
@@ -70,7 +98,7 @@ PdfDialog::PdfDialog(QByteArray bytes, qint64 invoiceId, QWidget* screen)
     auto* waitingLayout = new QVBoxLayout(waiting);
     waitingLayout->addWidget(m_progress, 0, Qt::AlignCenter);
 
-    m_error = new QLabel(unreadableText(invoiceId), area);
+    m_error = new QLabel(unreadableText(m_invoiceId), area);
     m_error->setObjectName(QStringLiteral("unreadableText"));
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
@@ -88,7 +116,7 @@ PdfDialog::PdfDialog(QByteArray bytes, qint64 invoiceId, QWidget* screen)
     m_area->addWidget(errorPlace);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_back, 0, Qt::AlignLeft);
+    layout->addLayout(actions);
     layout->addWidget(area, 1);
     resize(ModalDialog::shareOfWindow(screen, 0.8, 0.8));
     _followStatus();
@@ -98,7 +126,11 @@ PdfDialog::PdfDialog(QByteArray bytes, qint64 invoiceId, QWidget* screen)
 PdfDialog::~PdfDialog() { m_pages.reset(); }
 
 void PdfDialog::_followStatus() {
-    switch (m_pages ? m_pages->status() : PdfPages::Status::Unreadable) {
+    const PdfPages::Status status = m_pages ? m_pages->status() : PdfPages::Status::Unreadable;
+    // What cannot be shown is neither printed nor kept as a PDF: an error page is no invoice.
+    m_print->setEnabled(status == PdfPages::Status::Ready);
+    m_savePdf->setEnabled(status == PdfPages::Status::Ready);
+    switch (status) {
     case PdfPages::Status::Ready:
         m_area->setCurrentIndex(1);
         break;
@@ -120,6 +152,12 @@ void PdfDialog::_showUnreadable() {
     QTimer::singleShot(0, this, [this] { SnackBarService::showError(this, unreadableText(m_invoiceId)); });
 }
 
+void PdfDialog::_print() {
+    if (QDialog* dialog = DocumentOutput::print(this, m_documentName, m_printedPdfPath,
+                                                [this](QPagedPaintDevice& device) { m_pages->paintPages(device); }))
+        Q_EMIT printDialogOpened(dialog);
+}
+
 void PdfDialog::keyPressEvent(QKeyEvent* event) {
     if (m_pages && (event->modifiers() & Qt::ControlModifier)) {
         switch (event->key()) {
@@ -137,8 +175,12 @@ void PdfDialog::keyPressEvent(QKeyEvent* event) {
             break;
         }
     }
-    // The main window's commands must not run under the viewer.
+    // The main window's commands must not run under the viewer: only its own keys act.
     if (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F12) {
+        if (event->key() == Qt::Key_F5)
+            m_print->click();
+        else if (event->key() == Qt::Key_F9)
+            m_savePdf->click();
         event->accept();
         return;
     }

@@ -52,6 +52,10 @@ DrawerCountForm::DrawerCountForm(EndOfDaySheetController& sheet, const RegisterD
         grid.addWidget(input, row, 1, Qt::AlignRight);
         grid.addWidget(m_lineTotals[index], row, 2, Qt::AlignRight);
     }
+    // The notes (7 rows) and the coins (8) start at the same height, row beside row: without the
+    // empty row taking what is left, the shorter grid was spread over the taller one's height.
+    for (QGridLayout* grid : grids)
+        grid->setRowStretch(grid->rowCount(), 1);
 
     auto* totals = new QGridLayout;
     totals->setColumnStretch(0, 1);

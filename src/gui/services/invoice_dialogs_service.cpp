@@ -11,6 +11,7 @@
 #include "controllers/client_controller.h"
 #include "controllers/invoice_comment_controller.h"
 #include "core/controller_registry.h"
+#include "core/document_folder.h"
 #include "gui/controllers/dialogs_controller.h"
 #include "gui/services/client_check.h"
 #include "gui/services/invoice_entry_loader.h"
@@ -157,11 +158,11 @@ void InvoiceDialogsService::showInvoicePdf(QWidget* context, const Invoice& invo
     QPointer<QWidget> host(context);
     m_registry.get<ApiService>().downloadPdf(
         this, invoice.id,
-        [&app, host, id = invoice.id, onBack = std::move(onBack)](const QByteArray& bytes) {
+        [this, &app, host, invoice, onBack = std::move(onBack)](const QByteArray& bytes) {
             app.setLoading(false);
             if (!host)
                 return;
-            auto* viewer = new PdfDialog(bytes, id, host);
+            auto* viewer = new PdfDialog(bytes, invoice, m_registry.get<DocumentFolder>(), host);
             if (onBack)
                 connect(viewer, &QDialog::accepted, host, onBack);
             ModalDialog::open(*viewer);
