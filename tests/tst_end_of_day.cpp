@@ -386,8 +386,12 @@ private Q_SLOTS:
         QCOMPARE(form->totalLabel()->text(), QStringLiteral("20.00 €"));
         QCOMPARE(form->differenceLabel()->text(), QStringLiteral("0.00 €"));
 
+        // "Enregistrer" is reached by Tab from the list, and Enter presses it.
         QPointer<EndOfDayDialog> watched = dialog;
-        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        for (int step = 0; step < 8 && !dialog->saveButton()->hasFocus(); ++step)
+            press(*form, Qt::Key_Tab);
+        QVERIFY(dialog->saveButton()->hasFocus());
+        press(*dialog, Qt::Key_Return);
         QTRY_VERIFY(!watched);
         dialog = open(EndOfDayDocument::BankPaymentTickets);
         QTRY_VERIFY(dialog->documentView()->toPlainText().contains(QStringLiteral("Chèques encaissés par la caisse : 20.00 €")));

@@ -53,6 +53,9 @@ ChequeListForm::ChequeListForm(EndOfDaySheetController& sheet, const RegisterDay
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the list for the dialog's buttons instead of going round its cells: the cells
+    // are not edited here, and "Enregistrer" must be reached by keyboard.
+    m_list->setTabKeyNavigation(false);
     m_list->installEventFilter(this);
 
     auto* totals = new QGridLayout;
