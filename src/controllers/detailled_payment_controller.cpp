@@ -350,11 +350,6 @@ std::vector<Invoice> DetailledPaymentController::invoicesAfterTurn(const std::ve
     return invoices;
 }
 
-void DetailledPaymentController::updateUnpaidInvoices(const std::vector<InvoiceAmount>& amounts) {
-    m_unpaidInvoices = invoicesAfterTurn(amounts);
-    notifyListeners();
-}
-
 void DetailledPaymentController::validatePayments(qint64 clientId) {
     // Every reading comes before the first change, so an unreadable amount adds nothing.
     struct Line {

@@ -165,14 +165,6 @@ public:
     // typed (a decimal comma sent as a point); then lowers the remaining amounts. All of it or,
     // when an amount cannot be read (AppError), nothing.
     void validatePayments(qint64 clientId);
-    struct InvoiceAmount {
-        qint64 invoiceId;
-        Money amount;
-    };
-    // After a turn: each listed invoice's remaining amount is lowered by its amount (two
-    // decimals); an invoice paid down to 0 or less leaves the list. Ids no longer listed are
-    // passed over. Notifies once.
-    void updateUnpaidInvoices(const std::vector<InvoiceAmount>& amounts);
     // The screen's validation: refuses while the turn is not exactly spread, adds the turn, then
     // either prepares the next turn or marks the payment ready. Once ready, validating again
     // adds nothing, so a submission that failed is sent again as it was.
@@ -216,6 +208,10 @@ private:
     void followAmount(TextBuffer& buffer);
     // Every invoice's and the pending invoice's amount emptied, their statuses ok.
     void clearInvoiceAmounts();
+    struct InvoiceAmount {
+        qint64 invoiceId;
+        Money amount;
+    };
     // The unpaid invoices once the turn's amounts are taken off them.
     std::vector<Invoice> invoicesAfterTurn(const std::vector<InvoiceAmount>& amounts) const;
     void startOver();
