@@ -10,6 +10,7 @@
 #include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/invoice_entry_fixture.h"
+#include "support/payment_fixture.h"
 #include "ui_kit/snack_bar.h"
 
 #include <QAccessible>
@@ -63,23 +64,7 @@ bool canPress(QAccessibleInterface* node) {
 void press(QAccessibleInterface* node) { node->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); }
 
 Json unpaidInvoice(int id, const QString& dueDate) {
-    return Json{{"id", id},
-                {"number", QStringLiteral("FA-%1").arg(id).toStdString()},
-                {"date", "02/03/2025"},
-                {"due_date", dueDate.toStdString()},
-                {"total_with_tax", "120.00"},
-                {"remaining_amount", QStringLiteral("%1.50").arg(id * 10).toStdString()},
-                {"client_id", 7},
-                {"client_code", "C7"},
-                {"client_name", "Boulangerie Martin"},
-                {"client_siret", "12345678900011"},
-                {"address", "3 rue des Lilas"},
-                {"country_code", "FR"},
-                {"zip_code", "69002"},
-                {"city", "Lyon"},
-                {"currency", "EUR"},
-                {"total_without_tax", "100.00"},
-                {"total_vat", "20.00"}};
+    return PaymentFixture::unpaidInvoiceJson(id, dueDate, QStringLiteral("120.00"), QStringLiteral("%1.50").arg(id * 10));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "support/back_office_test.h"
 #include "support/invoice_entry_fixture.h"
 #include "support/key_helpers.h"
+#include "support/payment_fixture.h"
 #include "support/test_pdf.h"
 #include "ui_kit/modal_dialog.h"
 #include "ui_kit/snack_bar.h"
@@ -42,23 +43,7 @@ QString pdfPath(int invoiceId) { return QStringLiteral("/api/invoice/download/%1
 
 Json invoiceJson(int id, const QString& dueDate, const QString& total = QStringLiteral("120.00"),
                  const QString& remaining = QStringLiteral("80.00")) {
-    return Json{{"id", id},
-                {"number", QStringLiteral("FA-%1").arg(id).toStdString()},
-                {"date", "02/03/2025"},
-                {"due_date", dueDate.toStdString()},
-                {"total_with_tax", total.toStdString()},
-                {"remaining_amount", remaining.toStdString()},
-                {"client_id", 7},
-                {"client_code", "C7"},
-                {"client_name", "Boulangerie Martin"},
-                {"client_siret", "12345678900011"},
-                {"address", "3 rue des Lilas"},
-                {"country_code", "FR"},
-                {"zip_code", "69002"},
-                {"city", "Lyon"},
-                {"currency", "EUR"},
-                {"total_without_tax", "100.00"},
-                {"total_vat", "20.00"}};
+    return PaymentFixture::unpaidInvoiceJson(id, dueDate, total, remaining);
 }
 
 QString dayFromToday(int days) { return DateService::getFormattedDate(QDate::currentDate().addDays(days)); }

@@ -51,6 +51,16 @@ inline Json invoiceJson(qint64 id, const QString& number, const QString& remaini
                 {"total_vat", "20.00"}};
 }
 
+// An unpaid invoice "FA-<id>" of 02/03/2025 with its due date, total and remaining amount.
+inline Json unpaidInvoiceJson(qint64 id, const QString& dueDate, const QString& totalWithTax,
+                              const QString& remainingAmount) {
+    Json invoice = invoiceJson(id, QStringLiteral("FA-%1").arg(id), remainingAmount);
+    invoice["date"] = "02/03/2025";
+    invoice["due_date"] = dueDate.toStdString();
+    invoice["total_with_tax"] = totalWithTax.toStdString();
+    return invoice;
+}
+
 inline Invoice invoice(qint64 id, const QString& number, const QString& remainingAmount) {
     return Invoice::fromJson(invoiceJson(id, number, remainingAmount));
 }
