@@ -314,7 +314,14 @@ private Q_SLOTS:
         QVERIFY(!openDialog<PaymentChoiceDialog>());
     }
 
+    // The back arrow or Escape: the viewer opened from the list goes back to the list.
+    void pdfFromTheListComesBackToTheList_data() {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("back arrow") << false;
+        QTest::newRow("Escape") << true;
+    }
     void pdfFromTheListComesBackToTheList() {
+        QFETCH(bool, byEscape);
         backOffice().answer("GET", pdfPath(2), 200, TestPdf::bytes(2), "application/pdf");
         UnpaidInvoicesDialog* list =
             openList(invoices({invoiceJson(1, dayFromToday(2)), invoiceJson(2, dayFromToday(-2))}));
@@ -331,7 +338,10 @@ private Q_SLOTS:
         QVERIFY(!viewer->errorLabel()->isVisible());
         QVERIFY(!viewer->findChild<SnackBar*>()->current());
         QVERIFY(!m_main->registry.get<AppController>().loading());
-        viewer->backButton()->click();
+        if (byEscape)
+            KeyHelpers::press(*viewer, Qt::Key_Escape);
+        else
+            viewer->backButton()->click();
         QTRY_VERIFY(openDialog<UnpaidInvoicesDialog>());
         // The same list, not fetched again.
         QCOMPARE(openDialog<UnpaidInvoicesDialog>()->list()->model()->rowCount(), 2);

@@ -163,8 +163,9 @@ void InvoiceDialogsService::showInvoicePdf(QWidget* context, const Invoice& invo
             if (!host)
                 return;
             auto* viewer = new PdfDialog(bytes, invoice, m_registry.get<DocumentFolder>(), host);
+            // The back arrow and Escape alike.
             if (onBack)
-                connect(viewer, &QDialog::accepted, host, onBack);
+                connect(viewer, &QDialog::finished, host, onBack);
             ModalDialog::open(*viewer);
         },
         [&app, host](const AppError& error) {
