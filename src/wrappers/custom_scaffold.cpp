@@ -1,7 +1,9 @@
 #include "wrappers/custom_scaffold.h"
 
+#include "components/dialogs/override_dialog.h"
 #include "components/menu/my_menu_bar.h"
 #include "controllers/app_controller.h"
+#include "controllers/table_controller.h"
 #include "core/controller_registry.h"
 #include "core/date_service.h"
 #include "gui/controllers/dialogs_controller.h"
@@ -229,7 +231,7 @@ std::function<void()> CustomScaffold::actionForKey(int key) {
     };
     switch (key) {
     case Qt::Key_F1:
-        return [app = &m_app] { app->resetInvoice(); };
+        return [this] { _resetInvoiceOnceConfirmed(); };
     case Qt::Key_F4:
         return run(commands.showWaitingInvoiceDialog);
     case Qt::Key_F6:
@@ -241,6 +243,14 @@ std::function<void()> CustomScaffold::actionForKey(int key) {
     default:
         return {};
     }
+}
+
+void CustomScaffold::_resetInvoiceOnceConfirmed() {
+    OverrideDialog::checkOverride(this, m_registry.get<TableController>(),
+                                  OverrideDialog::resetQuestion, [app = &m_app](bool reset) {
+                                      if (reset)
+                                          app->resetInvoice();
+                                  });
 }
 
 void CustomScaffold::_handleScannerCode(const QString& code) { BarcodeScanService(m_registry).addScannedArticle(this, code); }
