@@ -214,7 +214,7 @@ private Q_SLOTS:
             QCOMPARE(nameOf(invoice), number + " : 02/03/2025, total : 120.00 €, " + remaining + ", " + due);
             QCOMPARE(childNames(invoice, QAccessible::StaticText),
                      (QStringList{number + " : 02/03/2025", "total : 120.00 €", remaining, due}));
-            QCOMPARE(childNames(invoice, QAccessible::Button), (QStringList{"PDF", "E-mail", "Régler"}));
+            QCOMPARE(childNames(invoice, QAccessible::Button), (QStringList{"PDF (P)", "E-mail (M)", "Régler (Entrée)"}));
             QVERIFY(tree.contains(invoice->child(4)));
             for (int button = 4; button < 7; ++button)
                 QVERIFY(canPress(invoice->child(button)));
