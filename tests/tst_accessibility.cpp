@@ -205,6 +205,10 @@ private Q_SLOTS:
         QVERIFY(list != tree.end());
         QCOMPARE((*list)->role(), QAccessible::List);
         QCOMPARE((*list)->childCount(), 3);
+        // The keys act on the focused invoice, the first at the start.
+        QTRY_VERIFY(dialog->list()->hasFocus());
+        QVERIFY((*list)->child(0)->state().focused);
+        QVERIFY(!(*list)->child(1)->state().focused);
         for (int row = 0; row < 3; ++row) {
             QAccessibleInterface* invoice = (*list)->child(row);
             const QString number = QStringLiteral("FA-%1").arg(row + 1);

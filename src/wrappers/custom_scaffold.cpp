@@ -1,6 +1,7 @@
 #include "wrappers/custom_scaffold.h"
 
 #include "components/dialogs/override_dialog.h"
+#include "components/menu/menu_bar_keys.h"
 #include "components/menu/my_menu_bar.h"
 #include "controllers/app_controller.h"
 #include "controllers/table_controller.h"
@@ -15,6 +16,7 @@
 #include "ui_kit/bindings.h"
 #include "ui_kit/elided_label.h"
 #include "ui_kit/theme.h"
+#include "ui_kit/window_keys.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -201,6 +203,10 @@ void CustomScaffold::_installWindowKeys() {
     m_keyListener->setKeyHandler([this](const QKeyEvent& event) { return handleWindowKey(event); });
     bindFocus(*m_keyListener, *this);
     new OutsideFocusKeys(*this);
+    // The menu bar's keys are seen before everything else: the application's event filters run
+    // the last installed first, so F10 reaches the bar before the rule above consumes it, and
+    // Alt with a letter is taken before the focused input would type the letter.
+    installWindowKeyHandler(*m_menuBar, [bar = m_menuBar](const QKeyEvent& event) { return bar->keys().handleKey(event); });
 }
 
 KeyResult CustomScaffold::handleWindowKey(const QKeyEvent& event) {
