@@ -75,8 +75,8 @@ bool MenuBarKeys::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int MenuBarKeys::_focusedEntry() const {
-    const QWidget* focus = QApplication::focusWidget();
-    return focus ? int(m_bar.entryButtons().indexOf(qobject_cast<QToolButton*>(const_cast<QWidget*>(focus)))) : -1;
+    auto* focused = qobject_cast<QToolButton*>(QApplication::focusWidget());
+    return focused ? int(m_bar.entryButtons().indexOf(focused)) : -1;
 }
 
 int MenuBarKeys::_entryOfLetter(int key) const {
