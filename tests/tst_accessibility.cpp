@@ -190,6 +190,10 @@ private Q_SLOTS:
         QVERIFY(list != tree.end());
         QCOMPARE((*list)->role(), QAccessible::List);
         QCOMPARE((*list)->childCount(), 3);
+        // The keys act on the focused invoice, the first at the start.
+        QTRY_VERIFY(dialog->list()->hasFocus());
+        QVERIFY((*list)->child(0)->state().focused);
+        QVERIFY(!(*list)->child(1)->state().focused);
         for (int row = 0; row < 3; ++row) {
             QAccessibleInterface* invoice = (*list)->child(row);
             const QString number = QStringLiteral("FA-%1").arg(row + 1);
@@ -199,7 +203,7 @@ private Q_SLOTS:
             QCOMPARE(nameOf(invoice), number + " : 02/03/2025, total : 120.00 €, " + remaining + ", " + due);
             QCOMPARE(childNames(invoice, QAccessible::StaticText),
                      (QStringList{number + " : 02/03/2025", "total : 120.00 €", remaining, due}));
-            QCOMPARE(childNames(invoice, QAccessible::Button), (QStringList{"PDF", "E-mail", "Régler"}));
+            QCOMPARE(childNames(invoice, QAccessible::Button), (QStringList{"PDF (P)", "E-mail (M)", "Régler (Entrée)"}));
             QVERIFY(tree.contains(invoice->child(4)));
             for (int button = 4; button < 7; ++button)
                 QVERIFY(canPress(invoice->child(button)));

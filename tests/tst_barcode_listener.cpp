@@ -335,6 +335,25 @@ private Q_SLOTS:
         QCOMPARE(fixture.codes, QStringList{QStringLiteral("42")});
     }
 
+    // Alt with a letter opens a menu, which a scanner never does: it joins no code. AltGr,
+    // reported by some systems as Ctrl+Alt, types characters that do.
+    void altWithALetterStaysOut_data() {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("Alt") << Qt::KeyboardModifiers(Qt::AltModifier) << QStringList{QStringLiteral("42")};
+        QTest::newRow("Ctrl+Alt (AltGr)") << (Qt::ControlModifier | Qt::AltModifier)
+                                         << QStringList{QStringLiteral("e42")};
+    }
+    void altWithALetterStaysOut() {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QStringList, codes);
+        ListenerFixture fixture;
+        fixture.focus(fixture.quantity);
+        fixture.key(Qt::Key_E, modifiers);
+        fixture.type(QStringLiteral("42$"));
+        QCOMPARE(fixture.codes, codes);
+    }
+
     void keyGapComesFromTheEnvironment_data() {
         QTest::addColumn<QString>("env");
         QTest::addColumn<std::chrono::milliseconds>("keyGap");

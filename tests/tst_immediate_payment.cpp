@@ -15,6 +15,7 @@
 #include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
+#include "support/override_question.h"
 #include "support/payment_fixture.h"
 #include "ui_kit/snack_bar.h"
 
@@ -642,11 +643,35 @@ private Q_SLOTS:
             dialog->cancelButton()->click();
         else
             press(*dialog, Qt::Key_F1);
+        if (!paidFirst)
+            QVERIFY(OverrideQuestion::confirm());
         QTRY_VERIFY(!openDialog());
         QVERIFY(!registry().get<ClientController>().client());
         QVERIFY(registry().get<TableController>().lines().empty());
         QVERIFY(payments().usedPaymentTypes().empty());
         QVERIFY(!flow().confirmation());
+    }
+
+    // Before the payment, F1 asks before the invoice entered is dropped; "Annuler" keeps the
+    // payment open with what was typed. Once paid, it quits without asking (previous test).
+    void f1BeforeThePaymentAsksFirst() {
+        ImmediatePaymentDialog* dialog = openForPending();
+        QVERIFY(dialog);
+        KeyHelpers::typeText(*dialog, QStringLiteral("45"));
+        press(*dialog, Qt::Key_F1);
+        QTRY_VERIFY(OverrideQuestion::shown());
+        QCOMPARE(OverrideQuestion::text(*OverrideQuestion::shown()), OverrideDialog::resetQuestion);
+        QVERIFY(OverrideQuestion::answer({Qt::Key_Return})); // on "Annuler"
+        QCOMPARE(openDialog(), dialog);
+        QVERIFY(registry().get<ClientController>().client());
+        QCOMPARE(amountInput(*dialog, 0)->text(), QStringLiteral("45"));
+        QTRY_COMPARE(focusedRow(*dialog), 0);
+
+        press(*dialog, Qt::Key_F1);
+        QVERIFY(OverrideQuestion::confirm());
+        QTRY_VERIFY(!openDialog());
+        QVERIFY(!registry().get<ClientController>().client());
+        QVERIFY(m_backOffice->requestsTo("POST", paymentPath).isEmpty());
     }
 
     void f12AfterTheConfirmationQuits() {

@@ -20,6 +20,7 @@
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
 #include "support/main_window_fixture.h"
+#include "support/override_question.h"
 #include "support/test_env.h"
 #include "ui_kit/snack_bar.h"
 #include "wrappers/action_list.h"
@@ -164,6 +165,39 @@ private Q_SLOTS:
                             R"("order_id":null,"comment":"Livrer lundi","due_date":"31/03/2025"})"));
     }
 
+    // F1 drops the lines entered only once the cashier confirmed it; "Annuler", where the focus
+    // starts, and Escape keep the invoice. An invoice without an article is dropped at once.
+    void f1AsksBeforeDroppingTheLines_data() {
+        QTest::addColumn<bool>("withLine");
+        QTest::addColumn<QList<Qt::Key>>("answer");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("no line: at once") << false << QList<Qt::Key>{} << true;
+        QTest::newRow("Enter on Annuler") << true << QList<Qt::Key>{Qt::Key_Return} << false;
+        QTest::newRow("Escape") << true << QList<Qt::Key>{Qt::Key_Escape} << false;
+        QTest::newRow("Tab, Enter on Confirmer") << true << QList<Qt::Key>{Qt::Key_Tab, Qt::Key_Return} << true;
+    }
+    void f1AsksBeforeDroppingTheLines() {
+        QFETCH(bool, withLine);
+        QFETCH(QList<Qt::Key>, answer);
+        QFETCH(bool, dropped);
+        chooseClient();
+        if (withLine)
+            addLine(article(1, QStringLiteral("12.5")), QStringLiteral("2"));
+        press(Qt::Key_F1);
+        if (withLine) {
+            QTRY_VERIFY(OverrideQuestion::shown());
+            OverrideDialog& question = *OverrideQuestion::shown();
+            QCOMPARE(OverrideQuestion::text(question), OverrideDialog::resetQuestion);
+            QVERIFY(question.cancelButton()->hasFocus());
+            QVERIFY(registry().get<ClientController>().client()); // nothing dropped while asking
+            QVERIFY(OverrideQuestion::answer(answer));
+        } else {
+            QVERIFY(!OverrideQuestion::shown());
+        }
+        QCOMPARE(!registry().get<ClientController>().client(), dropped);
+        QCOMPARE(registry().get<TableController>().isEmpty(), dropped);
+    }
+
     void refusedSavesSendNothing_data() {
         QTest::addColumn<bool>("withClient");
         QTest::addColumn<QString>("quantity");
@@ -252,6 +286,7 @@ private Q_SLOTS:
         press(Qt::Key_F9);
         QTRY_COMPARE(m_backOffice->heldCount(), 1);
         press(Qt::Key_F1);
+        QVERIFY(OverrideQuestion::confirm());
         chooseClient();
         m_backOffice->releaseHeld();
         QTRY_COMPARE(shownText(), QStringLiteral("Facture en attente cre\u0301\u00e9e"));
@@ -264,6 +299,7 @@ private Q_SLOTS:
         QTRY_COMPARE(registry().get<ClientController>().invoicePendingId(), 41);
         QCOMPARE(m_backOffice->requestsTo("POST", createPath).size(), 1);
         press(Qt::Key_F1);
+        QVERIFY(OverrideQuestion::confirm());
         QCOMPARE(registry().get<ClientController>().invoicePendingId(), 0);
     }
 
@@ -284,6 +320,7 @@ private Q_SLOTS:
             bar().expireCurrent();
         }
         press(Qt::Key_F1);
+        QVERIFY(OverrideQuestion::confirm());
         chooseClient();
         addLine(article(1, QStringLiteral("12.5")), QStringLiteral("1"));
         press(Qt::Key_F9);
@@ -426,6 +463,7 @@ private Q_SLOTS:
         QTRY_COMPARE(shownText(), QStringLiteral("Facture en attente créée"));
         QCOMPARE(m_backOffice->requestsTo("POST", createPath).size(), 1);
         bar->buttons()[0]->click();
+        QVERIFY(OverrideQuestion::confirm());
         QVERIFY(!registry().get<ClientController>().client());
     }
 

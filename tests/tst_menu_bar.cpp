@@ -7,13 +7,17 @@
 #include "pages/home_page.h"
 #include "support/back_office_test.h"
 #include "support/fake_back_office.h"
+#include "support/invoice_entry_fixture.h"
 #include "support/key_helpers.h"
 #include "support/main_window_fixture.h"
 #include "support/test_env.h"
+#include "listeners/barcode_keyboard_listener.h"
 #include "wrappers/custom_scaffold.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -64,7 +68,12 @@ QList<Dialog*> openDialogs() {
     return open;
 }
 
+// What a key on the menu bar leads to.
+enum class Opened { Focus, Menu, Action };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Opened)
 
 class MenuBarTest : public MainWindowTest {
     Q_OBJECT
@@ -214,7 +223,143 @@ private Q_SLOTS:
         QVERIFY(dialogs.first()->isModal());
     }
 
+    // Alt with an entry's letter opens it from the invoice grid: its menu, its action, or the
+    // focus on it when it has neither. The letter is typed nowhere, and is no scanner's.
+    void altWithALetterOpensItsEntry_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<Opened>("opened");
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << QStringLiteral("Fichier") << Opened::Focus;
+        QTest::newRow("Alt+E") << int(Qt::Key_E) << QStringLiteral("Etapes de fin de journée") << Opened::Menu;
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << QStringLiteral("Statut Caisse") << Opened::Action;
+        QTest::newRow("Alt+A") << int(Qt::Key_A) << QStringLiteral("Saisie de facture") << Opened::Action;
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << QStringLiteral("Commandes en attentes") << Opened::Action;
+    }
+    void altWithALetterOpensItsEntry() {
+        QFETCH(int, key);
+        QFETCH(QString, entry);
+        QFETCH(Opened, opened);
+        QLineEdit* cell = focusTheGrid();
+        QVERIFY(cell);
+        QToolButton* button = bar().entryButton(entry);
+        QCOMPARE(button->toolTip(), QStringLiteral("Alt+") + QChar(key));
+        QSignalSpy clicked(button, &QToolButton::clicked);
+
+        QTest::keyClick(m_main->window.windowHandle(), Qt::Key(key), Qt::AltModifier);
+        switch (opened) {
+        case Opened::Focus:
+            QVERIFY(button->hasFocus());
+            break;
+        case Opened::Menu:
+            QTRY_VERIFY(button->menu()->isVisible());
+            QCOMPARE(button->menu()->activeAction(), button->menu()->actions().front());
+            break;
+        case Opened::Action:
+            QCOMPARE(clicked.size(), 1);
+            break;
+        }
+        QCOMPARE(cell->text(), QString());
+        QVERIFY(m_main->scaffold().barcodeListener().scannedChars().isEmpty());
+    }
+
+    // An Alt with a letter that no entry has is no text either.
+    void altWithAnotherLetterTypesNothing() {
+        QLineEdit* cell = focusTheGrid();
+        QVERIFY(cell);
+        QTest::keyClick(m_main->window.windowHandle(), Qt::Key_Z, Qt::AltModifier);
+        QCOMPARE(cell->text(), QString());
+        QVERIFY(cell->hasFocus());
+    }
+
+    // F10 takes the keyboard to "Fichier"; Left and Right move along the bar, Down opens a
+    // menu, Up and Down move in it, Left and Right go on to the neighbouring entries (opening
+    // a menu, focusing an entry without one); Escape gives the keyboard back to the grid.
+    void f10ArrowsAndEscapeWalkTheBar() {
+        QLineEdit* cell = focusTheGrid();
+        QVERIFY(cell);
+        QMenu* endOfDay = bar().entryButton(QStringLiteral("Etapes de fin de journée"))->menu();
+        const auto focusedEntry = [] {
+            auto* button = qobject_cast<QToolButton*>(QApplication::focusWidget());
+            return button ? button->text() : QString();
+        };
+        pressOnMain(Qt::Key_F10);
+        QCOMPARE(focusedEntry(), QStringLiteral("Fichier"));
+        pressOnMain(Qt::Key_Left);
+        QCOMPARE(focusedEntry(), QStringLiteral("Commandes en attentes"));
+        pressOnMain(Qt::Key_Right);
+        pressOnMain(Qt::Key_Right);
+        QCOMPARE(focusedEntry(), QStringLiteral("Etapes de fin de journée"));
+        QVERIFY(!endOfDay->isVisible());
+
+        pressOnMain(Qt::Key_Down);
+        QTRY_VERIFY(endOfDay->isVisible());
+        KeyHelpers::press(*endOfDay, Qt::Key_Down);
+        QCOMPARE(endOfDay->activeAction()->text(), endOfDayEntries.at(1));
+        KeyHelpers::press(*endOfDay, Qt::Key_Right);
+        QTRY_VERIFY(!endOfDay->isVisible());
+        QCOMPARE(focusedEntry(), QStringLiteral("Statut Caisse"));
+        QCOMPARE(openDialogs<QDialog>().size(), 0);
+        pressOnMain(Qt::Key_Left);
+        QCOMPARE(focusedEntry(), QStringLiteral("Etapes de fin de journée"));
+        pressOnMain(Qt::Key_Return);
+        QTRY_VERIFY(endOfDay->isVisible());
+        KeyHelpers::press(*endOfDay, Qt::Key_Left);
+        QTRY_VERIFY(!endOfDay->isVisible());
+        QCOMPARE(focusedEntry(), QStringLiteral("Fichier"));
+
+        pressOnMain(Qt::Key_Escape);
+        QVERIFY(cell->hasFocus());
+        QCOMPARE(cell->text(), QString());
+
+        // Escape in an open menu closes it and gives the keyboard back as well.
+        QTest::keyClick(m_main->window.windowHandle(), Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(endOfDay->isVisible());
+        KeyHelpers::press(*endOfDay, Qt::Key_Escape);
+        QTRY_VERIFY(!endOfDay->isVisible());
+        QVERIFY(cell->hasFocus());
+    }
+
+    // F10 again leaves the bar; with no focus before, the keyboard goes back to nothing.
+    void f10AgainLeavesTheBar() {
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        pressOnMain(Qt::Key_F10);
+        QVERIFY(bar().entryButton(QStringLiteral("Fichier"))->hasFocus());
+        pressOnMain(Qt::Key_F10);
+        QVERIFY(!bar().isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // Enter on a menu's action runs it; the document opens over the grid, and once it is closed
+    // the keyboard is back in the grid.
+    void enterInAMenuOpensTheDocument() {
+        QLineEdit* cell = focusTheGrid();
+        QVERIFY(cell);
+        QTest::keyClick(m_main->window.windowHandle(), Qt::Key_E, Qt::AltModifier);
+        QMenu* endOfDay = bar().entryButton(QStringLiteral("Etapes de fin de journée"))->menu();
+        QTRY_VERIFY(endOfDay->isVisible());
+        KeyHelpers::press(*endOfDay, Qt::Key_Down);
+        KeyHelpers::press(*endOfDay, Qt::Key_Return);
+        QTRY_COMPARE(openDialogs<EndOfDayDialog>().size(), 1);
+        EndOfDayDialog* dialog = openDialogs<EndOfDayDialog>().first();
+        QCOMPARE(dialog->windowTitle(), endOfDayEntries.at(1));
+        QPointer<EndOfDayDialog> watched = dialog;
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!watched);
+        QTRY_VERIFY(cell->hasFocus());
+    }
+
 private:
+    MyMenuBar& bar() { return *m_main->scaffold().menuBar(); }
+    void pressOnMain(Qt::Key key) { KeyHelpers::press(m_main->window, key); }
+    // The first cell of a new invoice, with the keyboard in it.
+    QLineEdit* focusTheGrid() {
+        InvoiceEntryFixture::chooseClient(*m_main);
+        if (!QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }))
+            return nullptr;
+        return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    }
+
     EndOfDayDialog* chooseEndOfDayEntry(const QString& entry) {
         QMenu* endOfDay = m_main->scaffold().menuBar()->entryButton(QStringLiteral("Etapes de fin de journée"))->menu();
         endOfDay->actions().at(endOfDayEntries.indexOf(entry))->trigger();

@@ -314,6 +314,52 @@ private Q_SLOTS:
         QVERIFY(!openDialog<PaymentChoiceDialog>());
     }
 
+    // The list opens with the keyboard on its first invoice; Up and Down move between the
+    // invoices (no further than the ends), and the keys shown on the row act on the focused one.
+    void keysActOnTheFocusedInvoice_data() {
+        QTest::addColumn<QList<Qt::Key>>("keys");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("row");
+        using Action = UnpaidInvoicesList::Action;
+        QTest::newRow("Enter pays the first") << QList<Qt::Key>{Qt::Key_Return} << int(Action::Pay) << 0;
+        QTest::newRow("keypad Enter pays") << QList<Qt::Key>{Qt::Key_Down, Qt::Key_Enter} << int(Action::Pay) << 1;
+        QTest::newRow("Down, P: the second's PDF") << QList<Qt::Key>{Qt::Key_Down, Qt::Key_P} << int(Action::Pdf) << 1;
+        QTest::newRow("Down, Down, Up, M: the second's e-mail")
+            << QList<Qt::Key>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_M} << int(Action::Email) << 1;
+        QTest::newRow("Down past the last stays on it")
+            << QList<Qt::Key>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << int(Action::Pay) << 2;
+        QTest::newRow("Up from the first stays on it") << QList<Qt::Key>{Qt::Key_Up, Qt::Key_P} << int(Action::Pdf) << 0;
+    }
+    void keysActOnTheFocusedInvoice() {
+        QFETCH(QList<Qt::Key>, keys);
+        QFETCH(int, action);
+        QFETCH(int, row);
+        UnpaidInvoicesDialog* dialog = openList(invoices(
+            {invoiceJson(1, dayFromToday(2)), invoiceJson(2, dayFromToday(-2)), invoiceJson(3, dayFromToday(2))}));
+        QVERIFY(dialog);
+        UnpaidInvoicesList* list = dialog->list();
+        QTRY_VERIFY(dialog->isActiveWindow() && list->hasFocus());
+        QCOMPARE(list->currentIndex().row(), 0);
+        QSignalSpy chosen(list, &UnpaidInvoicesList::chosen);
+        for (Qt::Key key : keys)
+            KeyHelpers::press(*list, key);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(int(chosen.front().at(0).value<UnpaidInvoicesList::Action>()), action);
+        QCOMPARE(chosen.front().at(1).toInt(), row);
+    }
+
+    // Enter takes "Régler" as the button does: the payment choice opens for that invoice.
+    void enterOpensThePaymentOfTheFocusedInvoice() {
+        UnpaidInvoicesDialog* dialog =
+            openList(invoices({invoiceJson(1, dayFromToday(2)), invoiceJson(2, dayFromToday(2))}));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->list()->hasFocus());
+        KeyHelpers::press(*dialog, Qt::Key_Down);
+        KeyHelpers::press(*dialog, Qt::Key_Return);
+        QTRY_VERIFY(openDialog<PaymentChoiceDialog>());
+        QVERIFY(!dialog->isVisible());
+    }
+
     // The back arrow or Escape: the viewer opened from the list goes back to the list.
     void pdfFromTheListComesBackToTheList_data() {
         QTest::addColumn<bool>("byEscape");

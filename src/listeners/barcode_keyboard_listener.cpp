@@ -40,6 +40,11 @@ std::chrono::milliseconds BarcodeKeyboardListener::configuredKeyGap(const Env& e
 
 bool BarcodeKeyboardListener::isListenedKey(const QKeyEvent& event) {
     const int key = event.key();
+    // Alt with a key is a command (the menu bar's), which a scanner never sends. AltGr, which
+    // some systems report as Ctrl+Alt, types characters and stays in.
+    const Qt::KeyboardModifiers commandKeys = Qt::AltModifier | Qt::ControlModifier;
+    if ((event.modifiers() & commandKeys) == Qt::AltModifier)
+        return false;
     // The keypad's keys share their codes with the main keyboard's (with the keypad modifier):
     // of them only the digits can be part of a code.
     if (event.modifiers().testFlag(Qt::KeypadModifier))

@@ -62,7 +62,7 @@ public:
     static std::chrono::milliseconds configuredKeyGap(const Env& env);
 
     // The printable Latin-1 keys, the ten keypad digits (no other keypad key), Return and the
-    // left Shift.
+    // left Shift; none with Alt alone.
     static bool isListenedKey(const QKeyEvent& event);
 
     // The characters of the run in progress.

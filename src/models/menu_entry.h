@@ -16,11 +16,17 @@ struct MenuEntry {
     std::optional<std::vector<MenuEntry>> children;
     // Drawn with the selected look (white background).
     bool selected = false;
+    // The letter that opens it with Alt, on the bar; null for none.
+    QChar key;
 
     static MenuEntry item(QString label, std::function<void()> onPressed = {}, bool selected = false) {
-        return MenuEntry{std::move(label), std::move(onPressed), std::nullopt, selected};
+        return MenuEntry{std::move(label), std::move(onPressed), std::nullopt, selected, {}};
     }
     static MenuEntry submenu(QString label, std::vector<MenuEntry> children) {
-        return MenuEntry{std::move(label), {}, std::move(children), false};
+        return MenuEntry{std::move(label), {}, std::move(children), false, {}};
+    }
+    MenuEntry withKey(QChar letter) && {
+        key = letter;
+        return std::move(*this);
     }
 };

@@ -144,6 +144,7 @@ public:
     QAccessible::State state() const override {
         QAccessible::State state;
         state.invisible = !m_widget.isVisible();
+        state.focused = isValid() && row().focused;
         return state;
     }
 

@@ -365,12 +365,16 @@ void CashDeskStyle::drawToolButton(const QStyleOptionComplex& option, QPainter& 
     QStyleOptionToolButton label = *button;
     if (look == Look::MenuBarEntry) {
         // The red menu bar's entries: white labels; the current page's entry white with a red
-        // label; an orange background under the pointer.
+        // label; an orange background under the pointer, and on the entry that has the keyboard
+        // (an orange outline on the current page's).
         const bool selected = widget.property("selected").toBool();
-        painter.setPen(Qt::NoPen);
-        if (selected || hovered) {
+        const bool focused = option.state & State_HasFocus;
+        const bool outlined = selected && focused;
+        painter.setPen(outlined ? QPen(Theme::accent(), 3) : Qt::NoPen);
+        if (selected || hovered || focused) {
             painter.setBrush(selected ? QColor(Qt::white) : Theme::accent());
-            painter.drawRoundedRect(QRectF(option.rect), 4, 4);
+            const QRectF body = QRectF(option.rect);
+            painter.drawRoundedRect(outlined ? body.adjusted(1.5, 1.5, -1.5, -1.5) : body, 4, 4);
         }
         label.palette.setColor(QPalette::ButtonText, selected ? Theme::primary() : Theme::onPrimary());
     } else {

@@ -27,6 +27,8 @@ struct PaintedItem {
 // its texts and buttons one by one as its children.
 struct PaintedRow {
     QAccessible::Role role = QAccessible::ListItem;
+    // The row the keys act on, in a list that has the keyboard focus.
+    bool focused = false;
     QString name;
     QRect rect;
     std::vector<PaintedItem> items;

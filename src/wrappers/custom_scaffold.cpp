@@ -1,7 +1,10 @@
 #include "wrappers/custom_scaffold.h"
 
+#include "components/dialogs/override_dialog.h"
+#include "components/menu/menu_bar_keys.h"
 #include "components/menu/my_menu_bar.h"
 #include "controllers/app_controller.h"
+#include "controllers/table_controller.h"
 #include "core/controller_registry.h"
 #include "core/date_service.h"
 #include "gui/controllers/dialogs_controller.h"
@@ -13,6 +16,7 @@
 #include "ui_kit/bindings.h"
 #include "ui_kit/elided_label.h"
 #include "ui_kit/theme.h"
+#include "ui_kit/window_keys.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -199,6 +203,10 @@ void CustomScaffold::_installWindowKeys() {
     m_keyListener->setKeyHandler([this](const QKeyEvent& event) { return handleWindowKey(event); });
     bindFocus(*m_keyListener, *this);
     new OutsideFocusKeys(*this);
+    // The menu bar's keys are seen before everything else: the application's event filters run
+    // the last installed first, so F10 reaches the bar before the rule above consumes it, and
+    // Alt with a letter is taken before the focused input would type the letter.
+    installWindowKeyHandler(*m_menuBar, [bar = m_menuBar](const QKeyEvent& event) { return bar->keys().handleKey(event); });
 }
 
 KeyResult CustomScaffold::handleWindowKey(const QKeyEvent& event) {
@@ -229,7 +237,7 @@ std::function<void()> CustomScaffold::actionForKey(int key) {
     };
     switch (key) {
     case Qt::Key_F1:
-        return [app = &m_app] { app->resetInvoice(); };
+        return [this] { _resetInvoiceOnceConfirmed(); };
     case Qt::Key_F4:
         return run(commands.showWaitingInvoiceDialog);
     case Qt::Key_F6:
@@ -241,6 +249,14 @@ std::function<void()> CustomScaffold::actionForKey(int key) {
     default:
         return {};
     }
+}
+
+void CustomScaffold::_resetInvoiceOnceConfirmed() {
+    OverrideDialog::checkOverride(this, m_registry.get<TableController>(),
+                                  OverrideDialog::resetQuestion, [app = &m_app](bool reset) {
+                                      if (reset)
+                                          app->resetInvoice();
+                                  });
 }
 
 void CustomScaffold::_handleScannerCode(const QString& code) { BarcodeScanService(m_registry).addScannedArticle(this, code); }

@@ -63,6 +63,8 @@ private:
     QWidget* _header(AppController& app);
     void _followLoading();
     void _installWindowKeys();
+    // F1: a new invoice, once the cashier agreed to drop the lines entered (at once when none).
+    void _resetInvoiceOnceConfirmed();
     // Every code the barcode scanner completes within the frame lands here.
     void _handleScannerCode(const QString& code);
 

@@ -1,5 +1,6 @@
 #include "components/dialogs/immediate_payment_dialog.h"
 
+#include "components/dialogs/override_dialog.h"
 #include "components/inputs/immediate_payment_method.h"
 #include "components/inputs/solde_checkbox.h"
 #include "components/texts/payment_confirmation.h"
@@ -8,6 +9,7 @@
 #include "controllers/immediate_payment_flow.h"
 #include "controllers/payment_controller.h"
 #include "controllers/payment_focus_controller.h"
+#include "controllers/table_controller.h"
 #include "core/controller_registry.h"
 #include "core/money.h"
 #include "gui/services/snackbar_service.h"
@@ -178,9 +180,24 @@ void ImmediatePaymentDialog::_submitPayment() {
 }
 
 void ImmediatePaymentDialog::_quitDialog() {
+    using Stage = ImmediatePaymentFlow::Stage;
     // A payment on its way is not left behind: its confirmation is what the cashier waits for.
-    if (m_flow.stage() == ImmediatePaymentFlow::Stage::Submitting)
+    if (m_flow.stage() == Stage::Submitting)
         return;
+    // Once paid, the invoice entered has nothing left to lose.
+    if (m_flow.stage() == Stage::Confirmed) {
+        _startNewInvoice();
+        return;
+    }
+    OverrideDialog::checkOverride(this, m_registry.get<TableController>(), OverrideDialog::resetQuestion,
+                                  [this](bool reset) {
+                                      // The question is modal: no payment could leave while it was asked.
+                                      if (reset)
+                                          _startNewInvoice();
+                                  });
+}
+
+void ImmediatePaymentDialog::_startNewInvoice() {
     m_registry.get<AppController>().resetInvoice();
     QDialog::reject();
 }

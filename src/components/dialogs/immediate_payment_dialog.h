@@ -16,7 +16,8 @@ class QStackedWidget;
 
 // "Règlement immédiat": takes payment of one document at once, spread over the payment types
 // the server offers. Draws ImmediatePaymentFlow, which it opens for the document, and forwards
-// the keys to it: F1 quits (the invoice entry starts afresh), F4 gives the focused type what is
+// the keys to it: F1 quits (the invoice entry starts afresh, once the cashier agreed to drop its
+// lines when the payment was not confirmed), F4 gives the focused type what is
 // left of the amount due, F12 submits and, once the payment is confirmed, quits. Escape only
 // closes it. While a payment waits for the server it cannot be closed. Owns a message bar of
 // its own, so that its messages show over it.
@@ -52,6 +53,7 @@ private:
     void _showPaymentTypes();
     void _submitPayment();
     void _quitDialog();
+    void _startNewInvoice();
     void _toMaxAmount();
     void _redraw();
 

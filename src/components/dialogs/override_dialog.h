@@ -8,10 +8,10 @@ class QPushButton;
 class TableController;
 
 // "Attention": asks the cashier before the invoice being entered is replaced by a waiting order
-// or a pending invoice. "Confirmer" (green) accepts, "Annuler" (red) or Escape rejects; a click
+// or a pending invoice, or dropped for a new invoice. "Confirmer" (green) accepts, "Annuler" (red) or Escape rejects; a click
 // beside it does nothing. The focus starts on "Annuler", so that a stray Enter never drops an
 // invoice.
-class OverrideDialog : public QDialog {
+class OverrideDialog final : public QDialog {
     Q_OBJECT
 public:
     static inline const QString titleText = QStringLiteral("Attention");
@@ -19,6 +19,8 @@ public:
         "Vous avez déjà une facture en cours de saisie, êtes-vous sur de vouloir l'écraser par cette commande en attente ?");
     static inline const QString pendingQuestion = QStringLiteral(
         "Vous avez déjà une facture en cours de saisie, êtes-vous sur de vouloir l'écraser par cette facture en attente ?");
+    static inline const QString resetQuestion = QStringLiteral(
+        "Vous avez une facture en cours de saisie, êtes-vous sûr de vouloir l'abandonner et commencer une nouvelle facture ?");
 
     OverrideDialog(const QString& question, QWidget* parent);
 

@@ -16,10 +16,15 @@ void build(const std::vector<MenuEntry>& entries, QBoxLayout& row, QWidget& pare
 QToolButton* buildSelection(const MenuEntry& entry, QWidget& parent) {
     auto* button = new QToolButton(&parent);
     button->setText(entry.label);
-    // The keyboard focus stays where the cashier types.
+    // A click or Tab leaves the keyboard where the cashier types; F10 and Alt bring it here.
     button->setFocusPolicy(Qt::NoFocus);
     Theme::setLook(*button, Theme::Look::MenuBarEntry);
     button->setProperty("selected", entry.selected);
+    if (!entry.key.isNull()) {
+        const QString keys = QStringLiteral("Alt+") + entry.key;
+        button->setToolTip(keys);
+        button->setAccessibleDescription(keys);
+    }
     if (entry.children) {
         auto* menu = new QMenu(button);
         build(*entry.children, *menu);

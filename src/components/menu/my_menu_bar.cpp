@@ -1,5 +1,6 @@
 #include "components/menu/my_menu_bar.h"
 
+#include "components/menu/menu_bar_keys.h"
 #include "components/menu/menu_entry_builder.h"
 #include "controllers/custom_tab_controller.h"
 #include "gui/controllers/dialogs_controller.h"
@@ -10,7 +11,7 @@
 #include <QToolButton>
 
 MyMenuBar::MyMenuBar(ControllerRegistry& registry, DialogController& dialogs, QWidget* parent)
-    : QFrame(parent), m_tabs(registry.get<CustomTabController>()), m_dialogs(dialogs) {
+    : QFrame(parent), m_tabs(registry.get<CustomTabController>()), m_dialogs(dialogs), m_keys(new MenuBarKeys(*this)) {
     setObjectName(QStringLiteral("myMenuBar"));
     Theme::setBackground(*this, Theme::primary());
     auto* layout = new QHBoxLayout(this);
@@ -25,7 +26,7 @@ std::vector<MenuEntry> MyMenuBar::_getMenus() {
         return [dialogs, operation] { (dialogs->*operation)(); };
     };
     return {
-        MenuEntry::item(QStringLiteral("Fichier")),
+        MenuEntry::item(QStringLiteral("Fichier")).withKey(QLatin1Char('F')),
         MenuEntry::submenu(
             QStringLiteral("Etapes de fin de journée"),
             {
@@ -45,8 +46,10 @@ std::vector<MenuEntry> MyMenuBar::_getMenus() {
                 MenuEntry::item(QStringLiteral("Bordereau de remise des espèces"),
                                 open(&DialogController::showCashDepositTicketDialog)),
                 MenuEntry::item(QStringLiteral("Etat des crédits"), open(&DialogController::showCreditDialog)),
-            }),
-        MenuEntry::item(QStringLiteral("Statut Caisse"), open(&DialogController::showCashRegisterStatusDialog)),
+            })
+            .withKey(QLatin1Char('E')),
+        MenuEntry::item(QStringLiteral("Statut Caisse"), open(&DialogController::showCashRegisterStatusDialog))
+            .withKey(QLatin1Char('S')),
     };
 }
 
@@ -54,10 +57,13 @@ std::vector<MenuEntry> MyMenuBar::_getNavigations() {
     CustomTabController* tabs = &m_tabs;
     const std::optional<int> current = m_tabs.currentTab();
     return {
+        // "S" is taken by "Statut Caisse": the invoice entry goes by the "A" of "sAisie".
         MenuEntry::item(QStringLiteral("Saisie de facture"), [tabs] { tabs->navigateToInvoice(); },
-                        current == CustomTabController::invoiceTab),
+                        current == CustomTabController::invoiceTab)
+            .withKey(QLatin1Char('A')),
         MenuEntry::item(QStringLiteral("Commandes en attentes"), [tabs] { tabs->navigateToOrders(); },
-                        current == CustomTabController::ordersTab),
+                        current == CustomTabController::ordersTab)
+            .withKey(QLatin1Char('C')),
     };
 }
 
@@ -72,9 +78,13 @@ void MyMenuBar::_build() {
     m_entries = new QWidget(this);
     auto* row = new QHBoxLayout(m_entries);
     row->setContentsMargins(4, 2, 4, 2);
-    MenuEntryBuilder::build(_getMenus(), *row, *m_entries);
+    std::vector<MenuEntry> menus = _getMenus();
+    std::vector<MenuEntry> navigations = _getNavigations();
+    MenuEntryBuilder::build(menus, *row, *m_entries);
     row->addStretch();
-    MenuEntryBuilder::build(_getNavigations(), *row, *m_entries);
+    MenuEntryBuilder::build(navigations, *row, *m_entries);
+    m_shown = std::move(menus);
+    std::move(navigations.begin(), navigations.end(), std::back_inserter(m_shown));
     layout()->addWidget(m_entries);
 }
 

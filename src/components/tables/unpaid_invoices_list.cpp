@@ -6,22 +6,30 @@
 #include "ui_kit/theme.h"
 
 #include <QAbstractListModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
 
 #include <array>
+#include <optional>
 
 namespace {
 
 constexpr int rowHeight = 76;
 constexpr int padding = 10;
 constexpr int iconButton = 30;
-constexpr int payButtonWidth = 76;
+// An icon button is the icon and its key after it.
+constexpr int keyCaptionWidth = 30;
+constexpr int keyedIconButton = iconButton + keyCaptionWidth;
+constexpr int payButtonWidth = 130;
+constexpr int focusFrameWidth = 3;
 constexpr int gap = 6;
 
 const QColor pastDueBackground(0xEF, 0x9A, 0x9A);
+// Blue, seen on a white row as on a red one.
+const QColor focusFrame(0x21, 0x96, 0xF3);
 
 const QString remainingLabel = QStringLiteral("Reste : ");
 const QString dueLabel = QStringLiteral("Echéance : ");
@@ -116,11 +124,20 @@ public:
         // On a red row the buttons are drawn in white, elsewhere in the program's red.
         const QColor buttonColor = pastDue ? QColor(Qt::white) : Theme::primary();
         const ButtonIcons& icons = m_icons[pastDue ? 1 : 0];
-        icons.pdf.paint(painter, UnpaidInvoicesList::buttonRect(row, UnpaidInvoicesList::Action::Pdf).adjusted(3, 3, -3, -3));
-        icons.email.paint(painter, UnpaidInvoicesList::buttonRect(row, UnpaidInvoicesList::Action::Email).adjusted(3, 3, -3, -3));
         painter->setPen(buttonColor);
+        painter->setFont(normal);
+        _paintIconButton(*painter, icons.pdf, row, UnpaidInvoicesList::Action::Pdf);
+        _paintIconButton(*painter, icons.email, row, UnpaidInvoicesList::Action::Email);
+        painter->setFont(bold);
         painter->drawText(UnpaidInvoicesList::buttonRect(row, UnpaidInvoicesList::Action::Pay), Qt::AlignCenter,
-                          UnpaidInvoicesList::payText);
+                          UnpaidInvoicesList::buttonName(UnpaidInvoicesList::Action::Pay));
+        // The row the keys act on.
+        if (option.state & QStyle::State_HasFocus) {
+            painter->setPen(QPen(focusFrame, focusFrameWidth));
+            painter->setBrush(Qt::NoBrush);
+            const int inset = focusFrameWidth / 2 + 1;
+            painter->drawRect(row.adjusted(inset, inset, -inset, -inset));
+        }
         painter->restore();
     }
 
@@ -142,6 +159,14 @@ public:
     }
 
 private:
+    // The icon on the left of the button's area, its key on the right.
+    static void _paintIconButton(QPainter& painter, const QIcon& icon, const QRect& row,
+                                 UnpaidInvoicesList::Action action) {
+        const QRect area = UnpaidInvoicesList::buttonRect(row, action);
+        icon.paint(&painter, QRect(area.topLeft(), QSize(iconButton, iconButton)).adjusted(3, 3, -3, -3));
+        painter.drawText(area.adjusted(iconButton, 0, 0, 0), Qt::AlignCenter, UnpaidInvoicesList::keyCaption(action));
+    }
+
     // Drawn once, not for every row painted.
     struct ButtonIcons {
         explicit ButtonIcons(const QColor& color)
@@ -168,6 +193,8 @@ UnpaidInvoicesList::UnpaidInvoicesList(std::vector<Invoice> invoices, QWidget* s
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFixedHeight(ModalDialog::shareOfWindow(screen, 1, 0.55).height());
+    // The keys act on the first invoice until the cashier moves.
+    setCurrentIndex(m_model->index(0));
 }
 
 const Invoice& UnpaidInvoicesList::invoice(int row) const { return m_model->invoice(row); }
@@ -186,9 +213,21 @@ QRect UnpaidInvoicesList::buttonRect(const QRect& rowRect, Action action) {
     case Action::Pay:
         return QRect(payLeft, top, payButtonWidth, iconButton);
     case Action::Email:
-        return QRect(payLeft - gap - iconButton, top, iconButton, iconButton);
+        return QRect(payLeft - gap - keyedIconButton, top, keyedIconButton, iconButton);
     case Action::Pdf:
-        return QRect(payLeft - 2 * (gap + iconButton), top, iconButton, iconButton);
+        return QRect(payLeft - 2 * (gap + keyedIconButton), top, keyedIconButton, iconButton);
+    }
+    return {};
+}
+
+QString UnpaidInvoicesList::keyCaption(Action action) {
+    switch (action) {
+    case Action::Pdf:
+        return QStringLiteral("(P)");
+    case Action::Email:
+        return QStringLiteral("(M)");
+    case Action::Pay:
+        return QStringLiteral("(Entrée)");
     }
     return {};
 }
@@ -196,13 +235,44 @@ QRect UnpaidInvoicesList::buttonRect(const QRect& rowRect, Action action) {
 QString UnpaidInvoicesList::buttonName(Action action) {
     switch (action) {
     case Action::Pdf:
-        return QStringLiteral("PDF");
+        return QStringLiteral("PDF ") + keyCaption(action);
     case Action::Email:
-        return QStringLiteral("E-mail");
+        return QStringLiteral("E-mail ") + keyCaption(action);
     case Action::Pay:
-        return payText;
+        return QStringLiteral("Régler ") + keyCaption(action);
     }
     return {};
+}
+
+namespace {
+
+std::optional<UnpaidInvoicesList::Action> actionOfKey(const QKeyEvent& event) {
+    if (event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+        return std::nullopt; // Alt and Ctrl with a letter belong to the menus and shortcuts
+    switch (event.key()) {
+    case Qt::Key_P:
+        return UnpaidInvoicesList::Action::Pdf;
+    case Qt::Key_M:
+        return UnpaidInvoicesList::Action::Email;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return UnpaidInvoicesList::Action::Pay;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void UnpaidInvoicesList::keyPressEvent(QKeyEvent* event) {
+    const std::optional<Action> action = actionOfKey(*event);
+    if (!action) {
+        QListView::keyPressEvent(event); // Up and Down move the focused row
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat() && currentIndex().isValid())
+        Q_EMIT chosen(*action, currentIndex().row());
 }
 
 int UnpaidInvoicesList::paintedRowCount() const { return m_model->rowCount({}); }
@@ -215,6 +285,7 @@ PaintedRow UnpaidInvoicesList::paintedRow(int index) const {
     const QString remaining = remainingLabel + remainingText(shown);
     const QString due = dueLabel + shown.dueDate;
     PaintedRow painted{.role = QAccessible::ListItem,
+                       .focused = hasFocus() && currentIndex().row() == index,
                        .name = QStringList{numberAndDate(shown), totalText(shown), remaining, due}.join(QStringLiteral(", ")),
                        .rect = row,
                        .items = {{.name = numberAndDate(shown), .rect = first},

@@ -19,7 +19,6 @@ class UnpaidInvoicesList final : public QListView, public PaintedRows {
     Q_OBJECT
 public:
     enum class Action { Pdf, Email, Pay };
-    static inline const QString payText = QStringLiteral("Régler");
 
     // 55 % of the height of the window that holds `screen`.
     UnpaidInvoicesList(std::vector<Invoice> invoices, QWidget* screen, QWidget* parent = nullptr);
@@ -30,11 +29,16 @@ public:
     QRect buttonRect(int row, Action action) const;
 
     static QRect buttonRect(const QRect& rowRect, Action action);
-    // The button's name as assistive technology reads it.
+    // The button's name with its key, as drawn and as assistive technology reads it.
     static QString buttonName(Action action);
+    // The key shown on the button, in brackets.
+    static QString keyCaption(Action action);
 
     int paintedRowCount() const override;
     PaintedRow paintedRow(int index) const override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 Q_SIGNALS:
     void chosen(UnpaidInvoicesList::Action action, int row);
