@@ -61,10 +61,12 @@ struct ListenerFixture {
         return delivery == Delivery::WithoutTimestamps ? std::chrono::milliseconds::zero() : now;
     }
     // One key click per character, `step` apart.
-    void type(const QString& text, std::chrono::milliseconds step = 4ms) {
+    void type(const QString& text, std::chrono::milliseconds step = 4ms, std::chrono::milliseconds held = 0ms) {
         for (const QChar character : text) {
-            now += step;
-            TimedKeys::click(window.windowHandle(), character.toLatin1(), stamp());
+            now += step - held;
+            TimedKeys::press(window.windowHandle(), character.toLatin1(), stamp());
+            now += held;
+            TimedKeys::release(window.windowHandle(), character.toLatin1(), stamp());
         }
     }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -267,6 +269,7 @@ private Q_SLOTS:
         QTest::addColumn<Delivery>("delivery");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<std::chrono::milliseconds>("step");
+        QTest::addColumn<std::chrono::milliseconds>("held");
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QString>("comment");
         const QString handTyped = QStringLiteral("Remise de 5$ ok");
@@ -278,15 +281,23 @@ private Q_SLOTS:
         };
         for (const auto& [name, delivery] : deliveries) {
             QTest::addRow("typed by hand 120 ms apart, %s", name)
-                << delivery << handTyped << 120ms << QStringList{QString()} << handTyped;
+                << delivery << handTyped << 120ms << 0ms << QStringList{QString()} << handTyped;
+            // Each key held: less than the key gap is left between a release and the next press.
+            QTest::addRow("typed by hand 61 ms apart, each key held 31 ms, %s", name)
+                << delivery << handTyped << 61ms << 31ms << QStringList{QString()} << handTyped;
+            QTest::addRow("typed by hand 120 ms apart, each key held 90 ms, %s", name)
+                << delivery << handTyped << 120ms << 90ms << QStringList{QString()} << handTyped;
             QTest::addRow("scanned 4 ms apart, %s", name)
-                << delivery << scanned + BarcodeKeyboardListener::terminator << 4ms << QStringList{scanned} << QString();
+                << delivery << scanned + BarcodeKeyboardListener::terminator << 4ms << 0ms << QStringList{scanned} << QString();
+            QTest::addRow("scanned 4 ms apart, each key held 2 ms, %s", name)
+                << delivery << scanned + BarcodeKeyboardListener::terminator << 4ms << 2ms << QStringList{scanned} << QString();
         }
     }
     void theTimeKeysWereTypedDecides() {
         QFETCH(Delivery, delivery);
         QFETCH(QString, typed);
         QFETCH(std::chrono::milliseconds, step);
+        QFETCH(std::chrono::milliseconds, held);
         QFETCH(QStringList, codes);
         QFETCH(QString, comment);
         ListenerFixture fixture;
@@ -294,7 +305,7 @@ private Q_SLOTS:
         fixture.focus(fixture.comment);
         fixture.comment->clear();
         fixture.now += 1s;
-        fixture.type(typed, step);
+        fixture.type(typed, step, held);
         QCOMPARE(fixture.codes, codes);
         QCOMPARE(fixture.comment->toPlainText(), comment);
     }

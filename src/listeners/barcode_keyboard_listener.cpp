@@ -122,10 +122,12 @@ void BarcodeKeyboardListener::_onKeyPress(const QKeyEvent& event) {
 }
 
 void BarcodeKeyboardListener::onKeyEvent(const QString& character, std::chrono::milliseconds releasedAt) {
-    // A key released late was held down by hand, or came after a pause: no scan goes on.
+    // A key released late was held down by hand, or came after a pause: no scan goes on. The
+    // release does not count as a key's time: the gap that tells a scanner from a hand is the
+    // one between two presses. Measured from the release, a hand typing 60 ms apart, each key
+    // held 30 ms, left 30 ms between keys and read as a scanner.
     if (_pausedSinceLastKey(releasedAt))
         resetScannedCharCodes();
-    _noteKeyTime(releasedAt);
     if (character == terminator)
         _handOver();
     else if (m_inRun)
