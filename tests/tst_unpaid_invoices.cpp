@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -354,10 +355,12 @@ private Q_SLOTS:
             openList(invoices({invoiceJson(1, dayFromToday(2)), invoiceJson(2, dayFromToday(2))}));
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->list()->hasFocus());
+        // The list is deleted once closed.
+        const QPointer<UnpaidInvoicesDialog> list(dialog);
         KeyHelpers::press(*dialog, Qt::Key_Down);
         KeyHelpers::press(*dialog, Qt::Key_Return);
         QTRY_VERIFY(openDialog<PaymentChoiceDialog>());
-        QVERIFY(!dialog->isVisible());
+        QVERIFY(!list || !list->isVisible());
     }
 
     // The back arrow or Escape: the viewer opened from the list goes back to the list.
