@@ -12,7 +12,7 @@
 #include "pages/login_page.h"
 #include "gui/services/snackbar_service.h"
 #include "gui/controllers/dialogs_controller.h"
-#include "gui/services/client_search.h"
+#include "services/client_lookup.h"
 #include "support/fake_back_office.h"
 #include "support/test_env.h"
 
@@ -56,7 +56,7 @@ void reach(App& app, RootScreen screen) {
 }
 
 using Notification = std::function<void(App&)>;
-using Call = std::function<void(DialogController&)>;
+using Call = std::function<void(ControllerRegistry& registry, DialogController& dialogs)>;
 
 } // namespace
 
@@ -162,13 +162,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<Call>("call");
         QTest::newRow("cash register status") << QStringLiteral("/api/cash-register/1")
-                                              << Call([](DialogController& dialogs) { dialogs.showCashRegisterStatusDialog(); });
-        QTest::newRow("client search") << QStringLiteral("/api/clients") << Call([](DialogController& dialogs) {
-            dialogs.clientSearch().setDelay(std::chrono::milliseconds(1));
+                                              << Call([](ControllerRegistry&, DialogController& dialogs) { dialogs.showCashRegisterStatusDialog(); });
+        QTest::newRow("client search") << QStringLiteral("/api/clients") << Call([](ControllerRegistry& registry, DialogController& dialogs) {
+            registry.get<ClientLookup>().setDelay(std::chrono::milliseconds(1));
             dialogs.showClientDialog(QStringLiteral("C1"), ClientField::Code);
         });
         QTest::newRow("day's costs") << QStringLiteral("/api/cash-register-lines/current")
-                                     << Call([](DialogController& dialogs) { dialogs.showCostsDialog(); });
+                                     << Call([](ControllerRegistry&, DialogController& dialogs) { dialogs.showCostsDialog(); });
     }
     void aRefusedSessionOnAnyCallAsksToLogInAgain() {
         QFETCH(QString, path);
@@ -182,7 +182,7 @@ private Q_SLOTS:
         login.passwordBuffer.setText(QStringLiteral("s3cret"));
         reach(app, RootScreen::Home);
 
-        call(app.window.dialogs());
+        call(app.registry, app.window.dialogs());
         QTRY_VERIFY_WITH_TIMEOUT(app.window.sessionLogin(), 15000);
         QCOMPARE(app.window.rootScreen(), RootScreen::Home);
         QVERIFY(!app.tokens().token());

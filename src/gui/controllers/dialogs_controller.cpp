@@ -9,14 +9,17 @@
 #include "core/controller_registry.h"
 #include "gui/services/article_search.h"
 #include "gui/services/client_search.h"
+#include "services/article_lookup.h"
+#include "services/client_lookup.h"
 #include "ui_kit/modal_dialog.h"
 
 DialogController::DialogController(ControllerRegistry& registry)
     : m_registry(registry),
       m_clientSearch(new ClientSearch(
-          registry, [this] { return screenContext(); }, [this] { return _screenForSearch(); }, this)),
-      m_articleSearch(new ArticleSearch(
-          registry, [this] { return screenContext(); }, [this] { return _screenForSearch(); }, this)) {}
+          registry, [this] { return screenContext(); }, [this] { return _screenForSearch(); }, this)) {
+    // Shows what the article lookup finds; a child, it needs no handle of its own.
+    new ArticleSearch(registry, [this] { return screenContext(); }, [this] { return _screenForSearch(); }, this);
+}
 
 DialogController::~DialogController() = default;
 
@@ -77,7 +80,7 @@ void DialogController::showEditCashRegisterSheetDialog() {
 }
 
 void DialogController::showClientDialog(const QString& query, ClientField origin) {
-    m_clientSearch->search(query, origin);
+    m_registry.get<ClientLookup>().search(query, origin);
 }
 
 void DialogController::_handleClientChosen(const Client& client) {
@@ -85,7 +88,7 @@ void DialogController::_handleClientChosen(const Client& client) {
 }
 
 void DialogController::showArticleDialog(const QString& query, const std::shared_ptr<ArticleLine>& line) {
-    m_articleSearch->search(query, line);
+    m_registry.get<ArticleLookup>().search(query, line);
 }
 
 void DialogController::showArticleNeededDialog() {
@@ -93,5 +96,5 @@ void DialogController::showArticleNeededDialog() {
 }
 
 void DialogController::_handleArticleChosen(ArticleLine& line) {
-    ArticleSearch::handleArticleChosen(line);
+    ArticleLookup::continueAfterChoice(line);
 }

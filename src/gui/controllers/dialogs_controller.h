@@ -7,7 +7,6 @@
 #include <memory>
 
 class ArticleLine;
-class ArticleSearch;
 class ClientSearch;
 class ControllerRegistry;
 struct Client;
@@ -15,8 +14,8 @@ struct Cost;
 enum class ClientField;
 enum class EndOfDayDocument;
 
-// Opens the application's dialogs and owns the flows they start (the client and article
-// searches with their pickers). The registry holds the one instance; the window hands it its
+// Opens the application's dialogs and starts the client and article searches (ClientLookup,
+// ArticleLookup), whose messages and pickers it shows through ClientSearch and ArticleSearch. The registry holds the one instance; the window hands it its
 // place in the screen tree, and the main window hands it its own handle while it exists, so
 // that nobody has to look for the screen a dialog opens over. It never notifies.
 class DialogController final : public Observable {
@@ -63,7 +62,6 @@ public:
     void showArticleNeededDialog();
     // Where typing goes on after an article was chosen for `line`.
     void _handleArticleChosen(ArticleLine& line);
-    ArticleSearch& articleSearch() { return *m_articleSearch; }
 
 private:
     // Menu rule: the screen context becomes the main window's handle (the menu exists only
@@ -79,5 +77,4 @@ private:
     QPointer<QWidget> m_screenContext;
     QPointer<QWidget> m_mainWindow;
     ClientSearch* m_clientSearch;
-    ArticleSearch* m_articleSearch;
 };

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "controllers/app_controller.h"
+#include "models/article.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppError;
+class ControllerRegistry;
+
+// One scanned code on its way to the invoice: the article with that barcode, then the article
+// itself by its id, which goes into the invoice (PutInInvoice, handed in by whoever adds the
+// invoice's lines). Two codes scanned in quick succession are two lookups, each on its own.
+//
+// - An empty code does nothing; without a chosen client nothing is searched (noClientChosen).
+// - An unknown code or an article gone from the catalogue: notFound; the invoice is unchanged.
+// - A failure of either request, or an id or a price that is not a number, is not shown to the
+//   cashier (the scanner is used without looking at the screen) and leaves the invoice as it
+//   was; the console keeps a trace.
+// - An answer that arrives once another invoice has been started, or once `screen` is gone, is
+//   dropped.
+// The progress bar shows while the requests are on their way. Made with new: the lookup deletes
+// itself once over, or once `screen` is gone.
+class BarcodeLookup final : public QObject {
+    Q_OBJECT
+public:
+    using PutInInvoice = std::function<void(const Article& article)>;
+
+    BarcodeLookup(ControllerRegistry& registry, QObject* screen, PutInInvoice putInInvoice);
+
+    void start(const QString& code);
+
+Q_SIGNALS:
+    void noClientChosen();
+    void notFound();
+
+private:
+    void _onBarcodeAnswer(const std::optional<Article>& found);
+    void _onArticleAnswer(const std::optional<Article>& article);
+    void _fail(const AppError& error);
+    // Runs a step whose errors (an id or a price text that is not a number) end the scan like
+    // a server failure.
+    template <typename Step> void _run(const Step& step);
+    // The progress bar goes off and the lookup goes once control is back in the event loop.
+    void _finish();
+
+    ControllerRegistry& m_registry;
+    QPointer<QObject> m_screen;
+    PutInInvoice m_putInInvoice;
+    QString m_code;
+    qint64 m_clientId = 0; // the invoice the scan was made for
+    std::optional<AppController::Busy> m_busy;
+};
