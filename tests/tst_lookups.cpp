@@ -13,7 +13,6 @@
 #include "support/fake_back_office.h"
 
 #include <QTest>
-
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -44,10 +43,12 @@ const QString clientPath = QStringLiteral("/api/clients/7");
 const QString scanPath = QStringLiteral("/api/articles/scan/") + code;
 const QString scannedArticlePath = QStringLiteral("/api/articles/5");
 
-QByteArray body(const Json& json) { return QByteArray::fromStdString(json.dump()); }
+QByteArray body(const Json& json) {
+    return QByteArray::fromStdString(json.dump());
+}
 
 Json articleJson(int id) {
-    return Json{{"id", id},      {"code", "VIS6"},         {"name", "Vis inox 6 mm"},
+    return Json{{"id", id},        {"code", "VIS6"},       {"name", "Vis inox 6 mm"},
                 {"price", "0.12"}, {"sales_packaging", 1}, {"vat", {{"rate", "20.00"}, {"code", "4"}}}};
 }
 
@@ -104,7 +105,8 @@ private:
     bool loading() { return registry().get<AppController>().loading(); }
 
     void chooseClient(int id) {
-        registry().get<ClientController>().selectClient(Client::fromJson(clientJson(id, "C" + std::to_string(id))));
+        registry().get<ClientController>().selectClient(
+            Client::fromJson(clientJson(id, "C" + std::to_string(id))));
     }
 
     template <typename Owner, typename Signal> void hear(Owner* owner, Signal signal, const QString& name) {
@@ -197,8 +199,9 @@ private:
             registry().get<ClientLookup>().search(QStringLiteral("C7"), ClientField::Code);
             return;
         case Flow::Scan: {
-            auto* scan = new BarcodeLookup(registry(), m_screen.get(),
-                                           [this](const Article&) { m_told << QStringLiteral("putInInvoice"); });
+            auto* scan = new BarcodeLookup(registry(), m_screen.get(), [this](const Article&) {
+                m_told << QStringLiteral("putInInvoice");
+            });
             hear(scan, &BarcodeLookup::noClientChosen, QStringLiteral("noClientChosen"));
             hear(scan, &BarcodeLookup::notFound, QStringLiteral("notFound"));
             scan->start(code);
@@ -265,11 +268,13 @@ private Q_SLOTS:
         const QStringList failed{QStringLiteral("failed")};
         const QStringList nothing;
         const Flow article = Flow::ArticleSearch;
-        addRow("article: no client", article, QString(), Failure::NoClient, {QStringLiteral("clientMissing")});
+        addRow("article: no client", article, QString(), Failure::NoClient,
+               {QStringLiteral("clientMissing")});
         addRow("article search: server error", article, articlesPath, Failure::ServerError, failed);
         addRow("article search: connection cut", article, articlesPath, Failure::Cut, failed);
         addRow("article search: too late", article, articlesPath, Failure::Late, failed);
-        addRow("article search: no match", article, articlesPath, Failure::Empty, {QStringLiteral("noMatch")});
+        addRow("article search: no match", article, articlesPath, Failure::Empty,
+               {QStringLiteral("noMatch")});
         addRow("article search: replaced", article, articlesPath, Failure::Replaced, failed);
         addRow("article search: line dropped", article, articlesPath, Failure::LineDropped, nothing);
         addRow("article match: server error", article, articlePath, Failure::ServerError, failed);

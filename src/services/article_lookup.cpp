@@ -17,8 +17,9 @@ void ArticleLookup::search(const QString& query, const ArticleLinePtr& line) {
         Q_EMIT clientMissing();
         return;
     }
-    m_latest.start([this, query, weakLine = std::weak_ptr<ArticleLine>(line)](
-                       const LatestSearch::StillCurrent& stillCurrent) { _send(query, weakLine, stillCurrent); });
+    m_latest.start(
+        [this, query, weakLine = std::weak_ptr<ArticleLine>(line)](
+            const LatestSearch::StillCurrent& stillCurrent) { _send(query, weakLine, stillCurrent); });
 }
 
 void ArticleLookup::_send(const QString& query, const std::weak_ptr<ArticleLine>& weakLine,

@@ -15,7 +15,8 @@ void ClientLookup::search(const QString& query, ClientField origin) {
     });
 }
 
-void ClientLookup::_send(const QString& query, ClientField origin, const LatestSearch::StillCurrent& stillCurrent) {
+void ClientLookup::_send(const QString& query, ClientField origin,
+                         const LatestSearch::StillCurrent& stillCurrent) {
     m_registry.get<ApiService>().getClients(
         this, query,
         [this, origin, stillCurrent](std::vector<Client> clients) {

@@ -1,7 +1,6 @@
 #include "services/latest_search.h"
 
 #include <QPointer>
-
 #include <utility>
 
 LatestSearch::LatestSearch(std::chrono::milliseconds delay, AppController& app, QObject* parent)

@@ -8,9 +8,9 @@
 
 #include <functional>
 
-ArticleSearch::ArticleSearch(ControllerRegistry& registry, ScreenRule messageScreen, ScreenRule pickerScreen,
-                             QObject* parent)
-    : SearchWithPicker(registry, std::move(messageScreen), std::move(pickerScreen), parent) {
+ArticleSearch::ArticleSearch(ControllerRegistry& registry, ScreenRule messageScreenRule,
+                             ScreenRule pickerScreenRule, QObject* parent)
+    : SearchWithPicker(registry, std::move(messageScreenRule), std::move(pickerScreenRule), parent) {
     ArticleLookup& lookup = registry.get<ArticleLookup>();
     tellNoMatchAndFailures(lookup, noMatchText);
     connect(&lookup, &ArticleLookup::clientMissing, this,
@@ -19,9 +19,9 @@ ArticleSearch::ArticleSearch(ControllerRegistry& registry, ScreenRule messageScr
 }
 
 void ArticleSearch::_openPicker(const std::vector<Article>& articles, const ArticleLinePtr& line) {
-    auto* picker = new ArticleDialog(registry(), articles, line,
-                                     std::bind_front(&ArticleLookup::fillLine, &registry().get<ArticleLookup>()),
-                                     pickerScreen());
+    auto* picker = new ArticleDialog(
+        registry(), articles, line,
+        std::bind_front(&ArticleLookup::fillLine, &registry().get<ArticleLookup>()), pickerScreen());
     // The picker may outlast this search object; the line is shared with it.
     connect(picker, &QDialog::finished, picker, [line](int result) {
         if (result == QDialog::Rejected)

@@ -18,7 +18,8 @@ void BarcodeScanService::addScannedArticle(QWidget* context, const QString& code
     });
     QObject::connect(lookup, &BarcodeLookup::noClientChosen, context,
                      [context] { SnackBarService::showError(context, noClientText); });
-    QObject::connect(lookup, &BarcodeLookup::notFound, context, [context] { SnackBarService::showNotFound(context); });
+    QObject::connect(lookup, &BarcodeLookup::notFound, context,
+                     [context] { SnackBarService::showNotFound(context); });
     lookup->start(code);
 }
 

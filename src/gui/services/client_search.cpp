@@ -12,15 +12,15 @@
 #include "ui_kit/modal_dialog.h"
 
 #include <QPointer>
-
 #include <functional>
 
-ClientSearch::ClientSearch(ControllerRegistry& registry, ScreenRule messageScreen, ScreenRule pickerScreen,
-                           QObject* parent)
-    : SearchWithPicker(registry, std::move(messageScreen), std::move(pickerScreen), parent) {
+ClientSearch::ClientSearch(ControllerRegistry& registry, ScreenRule messageScreenRule,
+                           ScreenRule pickerScreenRule, QObject* parent)
+    : SearchWithPicker(registry, std::move(messageScreenRule), std::move(pickerScreenRule), parent) {
     ClientLookup& lookup = registry.get<ClientLookup>();
     tellNoMatchAndFailures(lookup, noMatchText);
-    connect(&lookup, &ClientLookup::notFound, this, [this] { SnackBarService::showNotFound(messageScreen()); });
+    connect(&lookup, &ClientLookup::notFound, this,
+            [this] { SnackBarService::showNotFound(messageScreen()); });
     connect(&lookup, &ClientLookup::found, this, &ClientSearch::chooseClient);
     connect(&lookup, &ClientLookup::severalFound, this, &ClientSearch::_openPicker);
 }
