@@ -12,6 +12,7 @@
 #include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 
@@ -90,7 +91,8 @@ Q_DECLARE_METATYPE(Failure)
 
 // The article search, the client search and the barcode scan, each made to fail on every path
 // it has: whatever the way it ends, the progress bar went on once and goes off once, the
-// outcome told is the one of that path, and nothing is put in the invoice.
+// outcome told is the one of that path, and nothing is put in the invoice. A failed scan shows
+// nothing but leaves a console line.
 class LookupsTest : public BackOfficeTest {
     Q_OBJECT
 private:
@@ -243,9 +245,10 @@ private Q_SLOTS:
         m_registry = std::make_unique<ControllerRegistry>(m_backOffice->env());
         registry().get<ArticleLookup>().setDelay(1ms);
         registry().get<ClientLookup>().setDelay(1ms);
-        connect(&registry().get<AppController>(), &Observable::changed, this, [this] {
-            if (m_busyChanges.value(m_busyChanges.size() - 1, false) != loading())
-                m_busyChanges << loading();
+        AppController& app = registry().get<AppController>();
+        connect(&app, &Observable::changed, this, [this, &app] {
+            if (m_busyChanges.value(m_busyChanges.size() - 1, false) != app.loading())
+                m_busyChanges << app.loading();
         });
         m_screen = std::make_unique<QObject>();
         m_told.clear();
@@ -318,6 +321,10 @@ private Q_SLOTS:
             chooseClient(7);
         if (failure == Failure::Late)
             registry().get<ApiService>().setTimeout(200ms);
+        if (flow == Flow::Scan &&
+            (failure == Failure::ServerError || failure == Failure::Cut || failure == Failure::Late))
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("^Lecture du code-barres " + code + " : Exception: "));
         QObject holding;
         if (waitsAtThePath(failure))
             holdAnswersFrom(flow, path, holding);
