@@ -206,13 +206,7 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(QString, command);
         QStringList ran;
-        m_main->scaffold().setInvoiceCommands(InvoiceCommands{
-            [&ran] { ran << QStringLiteral("waiting orders"); },
-            [&ran] { ran << QStringLiteral("comment"); },
-            [&ran](bool showPayment) {
-                ran << (showPayment ? QStringLiteral("save, then payment") : QStringLiteral("save, no payment"));
-            },
-        });
+        recordInvoiceCommands(ran);
         placeFocus(place);
         KeysReachingTheWindow reaching(m_main->window);
         QWindow* window = m_main->window.windowHandle();
@@ -246,13 +240,7 @@ private Q_SLOTS:
         QFETCH(int, button);
         QFETCH(QString, command);
         QStringList ran;
-        m_main->scaffold().setInvoiceCommands(InvoiceCommands{
-            [&ran] { ran << QStringLiteral("waiting orders"); },
-            [&ran] { ran << QStringLiteral("comment"); },
-            [&ran](bool showPayment) {
-                ran << (showPayment ? QStringLiteral("save, then payment") : QStringLiteral("save, no payment"));
-            },
-        });
+        recordInvoiceCommands(ran);
         QVERIFY(QTest::qWaitForWindowActive(&m_main->window));
         auto* bar = m_main->home().findChild<ActionList*>();
         QVERIFY(bar);
@@ -283,6 +271,17 @@ private Q_SLOTS:
     }
 
 private:
+    // The frame's invoice commands write what they would run into `ran`.
+    void recordInvoiceCommands(QStringList& ran) {
+        m_main->scaffold().setInvoiceCommands(InvoiceCommands{
+            [&ran] { ran << QStringLiteral("waiting orders"); },
+            [&ran] { ran << QStringLiteral("comment"); },
+            [&ran](bool showPayment) {
+                ran << (showPayment ? QStringLiteral("save, then payment") : QStringLiteral("save, no payment"));
+            },
+        });
+    }
+
     void focusPlaces() {
         QTest::addColumn<FocusPlace>("place");
         QTest::newRow("focus inside the frame") << FocusPlace::InsideTheFrame;
