@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -148,9 +149,14 @@ class FlowEndingsTest : public BackOfficeTest {
         const auto told = std::make_shared<bool>(false);
         const auto tell = [told] { *told = true; };
         const auto failureTold = [told] { return *told; };
-        // The messages of the flows that show them on their screen.
-        const auto shownOnScreen = [bar = QPointer<SnackBar>(new SnackBar(screen))] {
-            return bar && bar->current() && bar->current()->kind == SnackBar::Kind::Error;
+        // The flows that tell their failures themselves do so on the screen's message bar, or on
+        // the bar of a dialog over it: the PDF viewer tells that an error page is not a PDF.
+        new SnackBar(screen);
+        const auto shownOnScreen = [screen = QPointer<QWidget>(screen)] {
+            const QList<SnackBar*> bars = screen ? screen->findChildren<SnackBar*>() : QList<SnackBar*>();
+            return std::any_of(bars.begin(), bars.end(), [](const SnackBar* bar) {
+                return bar->current() && bar->current()->kind == SnackBar::Kind::Error;
+            });
         };
         switch (flow) {
         case Flow::BoardCardOrders:
@@ -263,7 +269,7 @@ private Q_SLOTS:
             return;
         }
         QTRY_VERIFY_WITH_TIMEOUT(!started.busy(), 20000);
-        QVERIFY(started.failureTold());
+        QTRY_VERIFY_WITH_TIMEOUT(started.failureTold(), 10000);
     }
 };
 

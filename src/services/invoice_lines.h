@@ -11,7 +11,7 @@ class ControllerRegistry;
 // Adds lines to the invoice being entered. A line added takes the chosen client's rebate, the
 // next line number and the end of the table, and joins the focus order (a deleted line does
 // not). The grid draws the table's lines; nothing here needs a widget.
-class InvoiceLines {
+class InvoiceLines final {
 public:
     InvoiceLines() = delete;
 
