@@ -117,7 +117,7 @@ class FlowEndingsTest : public BackOfficeTest {
         return registry;
     }
 
-    // Answers every request of `flow` as the server would when all goes well.
+    // Answers every request of the flows as the server does when all goes well.
     void scriptSuccess() {
         const Json orders = Json::array({order(1, QStringLiteral("2024-03-10"))});
         backOffice().answer("GET", ordersOfClientPath(7), 200, body(orders));
@@ -164,17 +164,18 @@ class FlowEndingsTest : public BackOfficeTest {
         case Flow::BoardCardCreation: {
             auto* opening = new BoardCardOpening(registry, screen);
             QObject::connect(opening, &BoardCardOpening::failed, tell);
-            opening->open(BoardCard::adaptForGrid({Client::fromJson(client(
-                                                       7, QStringLiteral("C7"), QStringLiteral("Boulangerie Martin"),
-                                                       Json::array({order(1, QStringLiteral("2024-03-10"))})))})
-                              .front());
+            const Json orders = Json::array({order(1, QStringLiteral("2024-03-10"))});
+            const Client withOneOrder =
+                Client::fromJson(client(7, QStringLiteral("C7"), QStringLiteral("Boulangerie Martin"), orders));
+            opening->open(BoardCard::adaptForGrid({withOneOrder}).front());
             return {appBusy, failureTold};
         }
         case Flow::PickerChoice: {
             auto* choice = new ChosenEntryFetch(registry, screen);
             WaitingWorkLoader& loader = registry.get<WaitingWorkLoader>();
             choice->start(
-                [&loader](QObject* context, const ChosenEntryFetch::Answered& answered, ChosenEntryFetch::Failed failed) {
+                [&loader](QObject* context, const ChosenEntryFetch::Answered& answered,
+                          ChosenEntryFetch::Failed failed) {
                     loader.loadFromOrder(context, 1, [answered] { answered(true); }, std::move(failed));
                 },
                 [](bool) {}, [tell](const AppError&) { tell(); });
@@ -199,8 +200,8 @@ class FlowEndingsTest : public BackOfficeTest {
             new UnpaidInvoiceCard(registry, screen);
             registry.get<ClientController>().selectClient(
                 Client::fromJson(client(7, QStringLiteral("C7"), QStringLiteral("Boulangerie Martin"))));
-            return {[&query, appBusy] { return query.state() == UnpaidInvoicesQuery::State::Waiting || appBusy(); },
-                    failureTold};
+            const auto waiting = [&query] { return query.state() == UnpaidInvoicesQuery::State::Waiting; };
+            return {[waiting, appBusy] { return waiting() || appBusy(); }, failureTold};
         }
         case Flow::Login: {
             LoginController& login = registry.get<LoginController>();

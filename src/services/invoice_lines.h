@@ -16,13 +16,13 @@ public:
     InvoiceLines() = delete;
 
     // The line rebuilt from `pendingLine` when there is one, otherwise a fresh line.
-    static ArticleLinePtr make(const std::optional<Rebate>& rebate, const std::optional<InvoicePendingLine>& pendingLine,
-                               int lineId, int rowIndex);
+    static ArticleLinePtr make(const std::optional<Rebate>& rebate,
+                               const std::optional<InvoicePendingLine>& pendingLine, int lineId, int rowIndex);
 
     // Appends one line, rebuilt from `pendingLine` or fresh, and returns it; `notify` says
     // whether the table's watchers are told.
-    static ArticleLinePtr append(ControllerRegistry& registry, const std::optional<InvoicePendingLine>& pendingLine,
-                                 bool notify);
+    static ArticleLinePtr append(ControllerRegistry& registry,
+                                 const std::optional<InvoicePendingLine>& pendingLine, bool notify);
 
     // Puts the line at the end of the focus order; a deleted line takes no part.
     static void putInFocusOrder(ControllerRegistry& registry, const ArticleLinePtr& line);

@@ -8,8 +8,8 @@ WaitingWorkLoader::WaitingWorkLoader(ControllerRegistry& registry)
     : m_registry(registry), m_api(registry.get<ApiService>()) {}
 
 void WaitingWorkLoader::loadFromOrder(QObject* context, qint64 orderId, Loaded loaded, Failed failed) {
-    m_api.invoicePendingFromOrder(context, orderId, _fromOrderKey(orderId), _loadAnswer(std::move(loaded), failed),
-                                  failed);
+    m_api.invoicePendingFromOrder(context, orderId, _fromOrderKey(orderId),
+                                  _loadAnswer(std::move(loaded), failed), failed);
 }
 
 void WaitingWorkLoader::loadOrder(QObject* context, const Order& order, Loaded loaded, Failed failed) {
@@ -23,7 +23,9 @@ void WaitingWorkLoader::loadAfresh(QObject* context, qint64 pendingId, Loaded lo
     m_api.invoicePendingById(context, pendingId, _loadAnswer(std::move(loaded), failed), failed);
 }
 
-void WaitingWorkLoader::load(const InvoicePending& pending) { InvoiceEntryLoader::loadPendingInvoice(m_registry, pending); }
+void WaitingWorkLoader::load(const InvoicePending& pending) {
+    InvoiceEntryLoader::loadPendingInvoice(m_registry, pending);
+}
 
 const SubmissionKey& WaitingWorkLoader::_fromOrderKey(qint64 orderId) {
     if (orderId != m_keyOrderId) {

@@ -75,15 +75,17 @@ void Orders::_followOpening(ControllerRegistry& registry) {
     });
     // A picker that loaded its choice shows the invoice tab, as a single card does.
     const auto showInvoice = [&registry] { registry.get<CustomTabController>().navigateToInvoice(); };
-    connect(m_opening, &BoardCardOpening::ordersToPick, this, [this, &registry, showInvoice](const std::vector<Order>& orders) {
-        registry.get<InvoiceDialogsService>().showOrdersDialog(this, orders, showInvoice);
-    });
+    connect(m_opening, &BoardCardOpening::ordersToPick, this,
+            [this, &registry, showInvoice](const std::vector<Order>& orders) {
+                registry.get<InvoiceDialogsService>().showOrdersDialog(this, orders, showInvoice);
+            });
     connect(m_opening, &BoardCardOpening::pendingInvoicesToPick, this,
             [this, &registry, showInvoice](const std::vector<InvoicePending>& pendings) {
                 registry.get<InvoiceDialogsService>().showInvoicesPendingDialog(this, pendings, showInvoice);
             });
     connect(m_opening, &BoardCardOpening::notFound, this, [this] { SnackBarService::showNotFound(this); });
-    connect(m_opening, &BoardCardOpening::failed, this, [this](const AppError& error) { SnackBarService::showError(this, error); });
+    connect(m_opening, &BoardCardOpening::failed, this,
+            [this](const AppError& error) { SnackBarService::showError(this, error); });
 }
 
 Orders::~Orders() = default;
@@ -177,8 +179,8 @@ bool Orders::_focusFirstCard() {
     return true;
 }
 
-// An expired session has already cleared the token (the HTTP client did), and the root screen follows
-// it back to the login screen.
+// An expired session has already cleared the token (the HTTP client did), and the root screen
+// follows it back to the login screen.
 void Orders::_showFailure(const AppError& error) { SnackBarService::showError(this, error); }
 
 bool Orders::eventFilter(QObject* watched, QEvent* event) {
