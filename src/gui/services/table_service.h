@@ -3,7 +3,6 @@
 #include "controllers/table_controller.h"
 #include "models/article_line.h"
 #include "models/generic_line.h"
-#include "models/rebate.h"
 
 #include <QString>
 
@@ -33,16 +32,11 @@ public:
 
     explicit TableService(ControllerRegistry& registry);
 
-    // Appends one line (with the chosen client's rebate) and its row to the table and puts it at
-    // the end of the focus order. Returns the line added. Example: addNewLine({.invoicePendingLine = std::nullopt, .notify = false}).
+    // Appends one line to the table (InvoiceLines::append): the grid draws its row. Returns the
+    // line added. Example: addNewLine({.invoicePendingLine = std::nullopt, .notify = false}).
     ArticleLinePtr addNewLine(const NewLine& options = {});
 
-    // The line rebuilt from `pendingLine` when there is one, otherwise a fresh line.
-    static ArticleLinePtr getArticleLine(const std::optional<Rebate>& rebate,
-                                         const std::optional<InvoicePendingLine>& pendingLine, int lineId,
-                                         int rowIndex);
-
-    // Puts the line in the focus order. A deleted line takes no part.
+    // Puts the line in the focus order (InvoiceLines::putInFocusOrder).
     void assignNodes(const ArticleLinePtr& line);
 
     // The nine cells of one row of the grid, for `row`, which owns them and gives them the line
