@@ -11,7 +11,7 @@
 #include "pages/home_page.h"
 #include "pages/login_page.h"
 #include "gui/services/snackbar_service.h"
-#include "gui/controllers/dialogs_controller.h"
+#include "gui/controllers/dialog_controller.h"
 #include "services/client_lookup.h"
 #include "support/fake_back_office.h"
 #include "support/test_env.h"
@@ -116,7 +116,8 @@ private Q_SLOTS:
         const Notification newInvoice = [](App& app) { app.appController().resetInvoice(); };
         QTest::newRow("login, loading") << RootScreen::Login << loadingOn;
         QTest::newRow("login, login request loading")
-            << RootScreen::Login << Notification([](App& app) { app.registry.get<LoginController>().setLoading(true); });
+            << RootScreen::Login
+            << Notification([](App& app) { app.registry.get<LoginController>().login([](const AppError&) {}); });
         QTest::newRow("opening, loading on and off") << RootScreen::CashRegisterOpening << loadingOnAndOff;
         QTest::newRow("opening, second login") << RootScreen::CashRegisterOpening << newToken;
         QTest::newRow("home, loading") << RootScreen::Home << loadingOn;

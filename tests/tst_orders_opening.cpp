@@ -2,12 +2,12 @@
 #include "components/dialogs/orders_dialog.h"
 #include "components/dialogs/override_dialog.h"
 #include "controllers/app_controller.h"
+#include "controllers/board_card_opening.h"
 #include "controllers/client_controller.h"
 #include "controllers/custom_tab_controller.h"
 #include "controllers/focus_controller.h"
 #include "controllers/invoice_comment_controller.h"
 #include "controllers/table_controller.h"
-#include "gui/services/board_card_opener.h"
 #include "gui/services/client_check.h"
 #include "gui/services/snackbar_service.h"
 #include "gui/services/table_service.h"
@@ -206,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(lines()[0]->articleCodeBuffer.text(), QStringLiteral("F5"));
         QCOMPARE(tab(), std::optional<int>(CustomTabController::ordersTab));
         QCOMPARE(m_backOffice->requests().size(), 0);
-        QVERIFY(!board().opener().isOpening());
+        QVERIFY(!board().opening().isOpening());
         // The keyboard is back on the card.
         QTRY_COMPARE(grid().focusedCard(), 0);
         press(Qt::Key_Return);
@@ -276,7 +276,7 @@ private Q_SLOTS:
         QCOMPARE(lines()[0]->articleCodeBuffer.text(), QStringLiteral("F5"));
         QCOMPARE(tab(), std::optional<int>(CustomTabController::ordersTab));
         QCOMPARE(m_backOffice->requestsTo("POST", fromOrderPath(1)).size(), 0);
-        QVERIFY(!board().opener().isOpening());
+        QVERIFY(!board().opening().isOpening());
 
         QTRY_COMPARE(grid().focusedCard(), 0);
         press(Qt::Key_Return);
@@ -388,7 +388,7 @@ private Q_SLOTS:
         QCOMPARE(tab(), std::optional<int>(CustomTabController::ordersTab));
         QCOMPARE(registry().get<ClientController>().invoicePendingId(), 0);
         // The board can open a card again.
-        QVERIFY(!board().opener().isOpening());
+        QVERIFY(!board().opening().isOpening());
     }
 
     // The board can go while a card opens (the session ended, the window closed): the progress
@@ -397,9 +397,9 @@ private Q_SLOTS:
         const Json orders = Json::array({order(1, "2024-03-10")});
         answerOrders(orders);
         auto host = std::make_unique<QWidget>();
-        new BoardCardOpener(registry(), host.get(), host.get());
+        new BoardCardOpening(registry(), host.get());
         m_backOffice->holdAnswers();
-        host->findChild<BoardCardOpener*>()->open(
+        host->findChild<BoardCardOpening*>()->open(
             BoardCard::adaptForGrid({Client::fromJson(client(7, "C7", "Boulangerie Martin", orders))}).front());
         QTRY_COMPARE(m_backOffice->heldCount(), 1);
         QVERIFY(loading());

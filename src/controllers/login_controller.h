@@ -23,18 +23,21 @@ public:
     FocusHandle passwordFocus;
     FocusHandle loginButtonFocus;
 
-    bool loading() const { return m_loading; }
-    void setLoading(bool loading);
+    // A login request is on its way; off again when the last one sent has ended, however it
+    // ended.
+    bool loading() const { return m_requestsUnderWay > 0; }
 
     // Password -> "Login" button, else user name -> password; at most one move per call.
     void nextFocus();
 
     // Sends the two texts as typed. A successful login stores the token (the root screen
-    // follows it); a failure goes to onFailed. The
-    // progress flag is on while the request runs and off after every outcome.
+    // follows it); a failure goes to onFailed.
     void login(std::function<void(const AppError&)> onFailed);
 
 private:
+    // Held by a login request while it runs: counts it in loading().
+    class RequestUnderWay;
+
     ApiService& m_api;
-    bool m_loading = false;
+    int m_requestsUnderWay = 0;
 };

@@ -1,9 +1,13 @@
 #include "wrappers/orders.h"
 
 #include "components/cards/card_painter.h"
+#include "components/dialogs/override_dialog.h"
+#include "controllers/board_card_opening.h"
 #include "controllers/command_controller.h"
+#include "controllers/custom_tab_controller.h"
+#include "controllers/table_controller.h"
 #include "core/controller_registry.h"
-#include "gui/services/board_card_opener.h"
+#include "gui/services/invoice_dialogs_service.h"
 #include "gui/services/snackbar_service.h"
 #include "ui_kit/bindings.h"
 #include "ui_kit/theme.h"
@@ -14,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -42,7 +47,7 @@ QWidget* centred(QWidget* content, QWidget* parent) {
 
 Orders::Orders(ControllerRegistry& registry, QWidget* parent)
     : QWidget(parent), m_commands(registry.get<CommandController>()),
-      m_opener(new BoardCardOpener(registry, this, this)) {
+      m_opening(new BoardCardOpening(registry, this)) {
     setObjectName(QStringLiteral("ordersTab"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(_header());
@@ -54,7 +59,33 @@ Orders::Orders(ControllerRegistry& registry, QWidget* parent)
     connect(&m_commands, &Observable::changed, this, &Orders::_drawBoard);
     connect(&m_commands, &CommandController::boardFailed, this, &Orders::_showFailure);
     connect(m_grid, &OrderByClient::cardOpened, this,
-            [this](int card) { m_opener->open(m_grid->cards()[std::size_t(card)]); });
+            [this](int card) { m_opening->open(m_grid->cards()[std::size_t(card)]); });
+    _followOpening(registry);
+}
+
+void Orders::_followOpening(ControllerRegistry& registry) {
+    connect(m_opening, &BoardCardOpening::overrideAsked, this, [this, &registry] {
+        const QPointer<BoardCardOpening> opening(m_opening);
+        // The board asks with the orders' text for both kinds of card.
+        OverrideDialog::checkOverride(this, registry.get<TableController>(), OverrideDialog::orderQuestion,
+                                      [opening](bool replace) {
+                                          if (opening)
+                                              opening->answerOverride(replace);
+                                      });
+    });
+    // A picker that loaded its choice shows the invoice tab, as a single card does.
+    const auto showInvoice = [&registry] { registry.get<CustomTabController>().navigateToInvoice(); };
+    connect(m_opening, &BoardCardOpening::ordersToPick, this,
+            [this, &registry, showInvoice](const std::vector<Order>& orders) {
+                registry.get<InvoiceDialogsService>().showOrdersDialog(this, orders, showInvoice);
+            });
+    connect(m_opening, &BoardCardOpening::pendingInvoicesToPick, this,
+            [this, &registry, showInvoice](const std::vector<InvoicePending>& pendings) {
+                registry.get<InvoiceDialogsService>().showInvoicesPendingDialog(this, pendings, showInvoice);
+            });
+    connect(m_opening, &BoardCardOpening::notFound, this, [this] { SnackBarService::showNotFound(this); });
+    connect(m_opening, &BoardCardOpening::failed, this,
+            [this](const AppError& error) { SnackBarService::showError(this, error); });
 }
 
 Orders::~Orders() = default;
@@ -148,8 +179,8 @@ bool Orders::_focusFirstCard() {
     return true;
 }
 
-// An expired session has already cleared the token (ApiService), and the root screen follows
-// it back to the login screen.
+// An expired session has already cleared the token (the HTTP client did), and the root screen
+// follows it back to the login screen.
 void Orders::_showFailure(const AppError& error) { SnackBarService::showError(this, error); }
 
 bool Orders::eventFilter(QObject* watched, QEvent* event) {

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class BoardCardOpener;
+class BoardCardOpening;
 class ControllerRegistry;
 class OrderByClient;
 class QLabel;
@@ -17,10 +17,13 @@ class AppError;
 // holds the search and the board; this draws them). The board is queried each time it is
 // shown and at each change of the search text.
 //
+// Opening a card is BoardCardOpening's: the board forwards the card and the answer to
+// "Attention", and shows the question, the pickers and the messages it asks for.
+//
 // The first card takes the focus when the board is shown and on Down or Enter in the search
 // field, but not when the board is redrawn while the cashier types: the search field keeps the
 // keyboard.
-class Orders : public QWidget {
+class Orders final : public QWidget {
     Q_OBJECT
 public:
     static inline const QString searchHint = QStringLiteral("Recherche par code client, nom du client, code vendeur ...");
@@ -34,7 +37,7 @@ public:
     // The page of the body shown now: the progress indicator, the "no order" text, the grid,
     // or the empty page of a failed query.
     QWidget* shownBody() const;
-    BoardCardOpener& opener() const { return *m_opener; }
+    BoardCardOpening& opening() const { return *m_opening; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,11 +49,16 @@ private:
     QWidget* _body();
     void _drawBoard();
     void _showFailure(const AppError& error);
-    // The first card takes the focus; false when the board shows no card.
+    // What the opening of a card asks the board to show.
+    void _followOpening(ControllerRegistry& registry);
+    // Opening a card is BoardCardOpening's: the board forwards the card and the answer to
+// "Attention", and shows the question, the pickers and the messages it asks for.
+//
+// The first card takes the focus; false when the board shows no card.
     bool _focusFirstCard();
 
     CommandController& m_commands;
-    BoardCardOpener* m_opener;
+    BoardCardOpening* m_opening;
     QLineEdit* m_searchField = nullptr;
     QStackedWidget* m_body = nullptr;
     QWidget* m_progress = nullptr;

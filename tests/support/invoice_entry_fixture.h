@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/main_app.h"
-#include "gui/controllers/dialogs_controller.h"
+#include "gui/controllers/dialog_controller.h"
 #include "controllers/table_controller.h"
 #include "core/json.h"
 #include "models/client.h"

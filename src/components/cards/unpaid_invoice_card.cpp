@@ -1,6 +1,5 @@
 #include "components/cards/unpaid_invoice_card.h"
 
-#include "api/api_service.h"
 #include "components/cards/card_parts.h"
 #include "components/cards/single_unpaid_invoice.h"
 #include "controllers/client_controller.h"
@@ -28,54 +27,56 @@ const QColor waitingBackground(0xEE, 0xEE, 0xEE);
 } // namespace
 
 UnpaidInvoiceCard::UnpaidInvoiceCard(ControllerRegistry& registry, QWidget* parent)
-    : QFrame(parent), m_registry(registry), m_query(new UnpaidInvoicesQuery(registry.get<ApiService>(), this)),
+    : QFrame(parent), m_registry(registry), m_query(registry.get<UnpaidInvoicesQuery>()),
       m_layout(new QVBoxLayout(this)), m_fade(new QGraphicsOpacityEffect(this)) {
     setObjectName(QStringLiteral("unpaidInvoiceCard"));
     CardParts::setSideCardMargins(*m_layout);
     m_fade->setOpacity(0.5);
     m_fade->setEnabled(false);
     setGraphicsEffect(m_fade);
-    connect(&registry.get<ClientController>(), &Observable::changed, this, &UnpaidInvoiceCard::_query);
-    _query();
+    connect(&m_query, &Observable::changed, this, &UnpaidInvoiceCard::_draw);
+    connect(&m_query, &UnpaidInvoicesQuery::failed, this, [this](const AppError& error) {
+        // Once the side column has been drawn without the card.
+        QTimer::singleShot(0, this, [this, error] { SnackBarService::showError(this, error); });
+    });
+    // Each card built asks afresh.
+    m_query.refresh();
 }
 
-void UnpaidInvoiceCard::_query() {
-    const std::optional<Client>& client = m_registry.get<ClientController>().client();
-    if (!client) {
-        m_query->cancel();
-        m_invoices.clear();
+void UnpaidInvoiceCard::_draw() {
+    switch (m_query.state()) {
+    case UnpaidInvoicesQuery::State::NoClient:
+    case UnpaidInvoicesQuery::State::Failed:
         _showContent(Shape::Hidden, nullptr);
         return;
+    case UnpaidInvoicesQuery::State::Waiting: {
+        auto* progress = new QProgressBar;
+        progress->setRange(0, 0);
+        progress->setTextVisible(false);
+        progress->setMaximumHeight(6);
+        _showContent(Shape::Loading, progress);
+        return;
     }
-    auto* progress = new QProgressBar;
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setMaximumHeight(6);
-    _showContent(Shape::Loading, progress);
-    m_query->fetch(
-        client->id, [this](std::vector<Invoice> invoices) { _showInvoices(std::move(invoices)); },
-        [this](const AppError& error) {
-            m_invoices.clear();
-            _showContent(Shape::Hidden, nullptr);
-            // Once the side column has been drawn without the card.
-            QTimer::singleShot(0, this, [this, error] { SnackBarService::showError(this, error); });
-        });
+    case UnpaidInvoicesQuery::State::Answered:
+        _showInvoices();
+        return;
+    }
 }
 
-void UnpaidInvoiceCard::_showInvoices(std::vector<Invoice> invoices) {
-    m_invoices = std::move(invoices);
-    if (m_invoices.empty()) {
+void UnpaidInvoiceCard::_showInvoices() {
+    const std::vector<Invoice>& shown = invoices();
+    if (shown.empty()) {
         auto* none = new QLabel(noInvoiceText);
         none->setAlignment(Qt::AlignCenter);
         _showContent(Shape::Empty, none);
         return;
     }
-    m_pastDue = UnpaidInvoicesSummary::count(m_invoices).pastDue > 0;
-    const bool single = m_invoices.size() == 1;
+    m_pastDue = UnpaidInvoicesSummary::count(shown).pastDue > 0;
+    const bool single = shown.size() == 1;
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(single ? _single(m_invoices.front()) : _several());
+    column->addWidget(single ? _single(shown.front()) : _several());
     column->addWidget(CardParts::separator(content));
     auto* total = new QHBoxLayout;
     total->addWidget(new QLabel(totalLabelText, content));
@@ -105,7 +106,7 @@ QWidget* UnpaidInvoiceCard::_single(const Invoice& invoice) {
 }
 
 QWidget* UnpaidInvoiceCard::_several() {
-    const UnpaidInvoicesSummary::Counts counts = UnpaidInvoicesSummary::count(m_invoices);
+    const UnpaidInvoicesSummary::Counts counts = UnpaidInvoicesSummary::count(invoices());
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -125,7 +126,7 @@ QWidget* UnpaidInvoiceCard::_several() {
     detail->setAutoDefault(false);
     Theme::setButtonColor(*detail, m_pastDue ? Theme::error() : Theme::success());
     connect(detail, &QPushButton::clicked, this, [this] {
-        m_registry.get<InvoiceDialogsService>().showUnpaidInvoicesDialog(this, m_invoices);
+        m_registry.get<InvoiceDialogsService>().showUnpaidInvoicesDialog(this, invoices());
     });
     column->addWidget(detail);
     return content;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/invoice.h"
+#include "services/unpaid_invoices_query.h"
 
 #include <QColor>
 #include <QFrame>
@@ -10,15 +11,15 @@
 class ControllerRegistry;
 class QGraphicsOpacityEffect;
 class QVBoxLayout;
-class UnpaidInvoicesQuery;
 
-// The chosen client's unpaid invoices in the side column. Each time the client panel is drawn
-// again (a client chosen, a new invoice) the server is asked afresh; only the latest answer is
-// shown. While it waits: a progress indicator. Then: nothing when the query failed (the error
-// goes to the message bar), a grey half-transparent "Aucune facture non réglée", one invoice in
-// full, or the counts of waiting and past-due invoices with "Voir le détail"; under them, the
-// client's balance as "Total à régler :". Any past-due invoice turns the card red.
-class UnpaidInvoiceCard : public QFrame {
+// The chosen client's unpaid invoices in the side column, as UnpaidInvoicesQuery holds them: it
+// asks the server afresh each time a client is chosen, a new invoice starts or a card is built,
+// and only its latest answer is shown. While it waits: a progress indicator. Then: nothing when
+// the query failed (the error goes to the message bar), a grey half-transparent "Aucune facture
+// non réglée", one invoice in full, or the counts of waiting and past-due invoices with "Voir le
+// détail"; under them, the client's balance as "Total à régler :". Any past-due invoice turns
+// the card red.
+class UnpaidInvoiceCard final : public QFrame {
     Q_OBJECT
 public:
     static inline const QString noInvoiceText = QStringLiteral("Aucune facture non réglée");
@@ -33,7 +34,7 @@ public:
 
     Shape shape() const { return m_shape; }
     bool pastDue() const { return m_pastDue; }
-    const std::vector<Invoice>& invoices() const { return m_invoices; }
+    const std::vector<Invoice>& invoices() const { return m_query.invoices(); }
     // What the card shows now (null while hidden).
     QWidget* content() const { return m_content; }
 
@@ -44,18 +45,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void _query();
-    void _showInvoices(std::vector<Invoice> invoices);
+    // Draws the query's state.
+    void _draw();
+    void _showInvoices();
     void _showContent(Shape shape, QWidget* content);
     QWidget* _single(const Invoice& invoice);
     QWidget* _several();
 
     ControllerRegistry& m_registry;
-    UnpaidInvoicesQuery* m_query;
+    UnpaidInvoicesQuery& m_query;
     QVBoxLayout* m_layout;
     QGraphicsOpacityEffect* m_fade;
     QWidget* m_content = nullptr;
     Shape m_shape = Shape::Hidden;
     bool m_pastDue = false;
-    std::vector<Invoice> m_invoices;
 };

@@ -1,7 +1,9 @@
 #include "components/dialogs/email_dialog.h"
 
 #include "gui/services/snackbar_service.h"
+#include "services/invoice_mailing.h"
 #include "services/mail_address.h"
+#include "services/smtp_settings.h"
 #include "ui_kit/modal_dialog.h"
 #include "ui_kit/snack_bar.h"
 #include "ui_kit/theme.h"
@@ -10,16 +12,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 QString EmailDialog::titleFor(const Invoice& invoice) { return QStringLiteral("Envoi de la facture ") + invoice.number; }
 
-EmailDialog::EmailDialog(const Invoice& invoice, const QString& recipient, Send send, const QString& unavailableReason,
-                         QWidget* screen)
-    : QDialog(screen), m_sendOperation(std::move(send)) {
+EmailDialog::EmailDialog(InvoiceMailing* mailing, QWidget* screen) : QDialog(screen), m_mailing(mailing) {
+    m_mailing->setParent(this);
+    const Invoice& invoice = m_mailing->invoice();
     setObjectName(QStringLiteral("emailDialog"));
     setWindowTitle(titleFor(invoice));
     new SnackBar(this);
@@ -27,7 +28,7 @@ EmailDialog::EmailDialog(const Invoice& invoice, const QString& recipient, Send 
     Theme::setText(*title, Theme::titlePixelSize, true);
 
     auto* label = new QLabel(recipientLabel, this);
-    m_recipient = new QLineEdit(recipient, this);
+    m_recipient = new QLineEdit(m_mailing->clientEmail(), this);
     m_recipient->setObjectName(QStringLiteral("recipientInput"));
     label->setBuddy(m_recipient);
     m_validation = new QLabel(this);
@@ -50,9 +51,9 @@ EmailDialog::EmailDialog(const Invoice& invoice, const QString& recipient, Send 
         button->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &EmailDialog::reject);
     connect(m_send, &QPushButton::clicked, this, &EmailDialog::_send);
-    if (!m_sendOperation) {
+    if (!m_mailing->available()) {
         m_send->setEnabled(false);
-        m_send->setToolTip(unavailableReason);
+        m_send->setToolTip(SmtpSettings::missingText);
     }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -69,10 +70,17 @@ EmailDialog::EmailDialog(const Invoice& invoice, const QString& recipient, Send 
     layout->addLayout(buttons);
     resize(ModalDialog::shareOfWindow(screen, 0.4, 0.3));
     m_recipient->setFocus();
+
+    connect(m_mailing, &Observable::changed, this, &EmailDialog::_drawSending);
+    connect(m_mailing, &InvoiceMailing::sent, this, &EmailDialog::accept);
+    connect(m_mailing, &InvoiceMailing::failed, this,
+            [this](const QString& reason) { SnackBarService::showError(this, failurePrefix + reason); });
 }
 
+bool EmailDialog::sending() const { return m_mailing->sending(); }
+
 void EmailDialog::_send() {
-    if (m_sending || !m_sendOperation)
+    if (sending() || !m_mailing->available())
         return;
     const QString recipient = m_recipient->text().trimmed();
     if (!MailAddress::isValid(recipient)) {
@@ -80,35 +88,20 @@ void EmailDialog::_send() {
         m_validation->show();
         return;
     }
-    _setSending(true);
-    QPointer<EmailDialog> dialog(this);
-    m_sendOperation(
-        this, recipient,
-        [dialog] {
-            if (!dialog)
-                return;
-            dialog->_setSending(false);
-            dialog->accept();
-        },
-        [dialog](const QString& reason) {
-            if (!dialog)
-                return;
-            dialog->_setSending(false);
-            SnackBarService::showError(dialog, failurePrefix + reason);
-        });
+    m_mailing->send(recipient);
 }
 
-void EmailDialog::_setSending(bool sending) {
-    m_sending = sending;
-    m_progress->setVisible(sending);
-    m_recipient->setEnabled(!sending);
-    m_send->setEnabled(!sending);
-    m_cancel->setEnabled(!sending);
+void EmailDialog::_drawSending() {
+    const bool onItsWay = sending();
+    m_progress->setVisible(onItsWay);
+    m_recipient->setEnabled(!onItsWay);
+    m_send->setEnabled(!onItsWay);
+    m_cancel->setEnabled(!onItsWay);
 }
 
 void EmailDialog::reject() {
     // Held open while the message is on its way: its outcome is shown here.
-    if (!m_sending)
+    if (!sending())
         QDialog::reject();
 }
 

@@ -22,7 +22,7 @@ bool isListHandlerKey(int key) {
 }
 
 // Rows with room above and below their text.
-class RoomyRows : public QStyledItemDelegate {
+class RoomyRows final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -35,7 +35,7 @@ public:
 
 ListPickerDialog::ListPickerDialog(ControllerRegistry& registry, const QString& title,
                                    const QStringList& entryTexts, QWidget* screen)
-    : QDialog(screen), m_list(new QListWidget(this)), m_choice(registry) {
+    : QDialog(screen), m_list(new QListWidget(this)), m_choice(new ChosenEntryFetch(registry, this)) {
     QLabel* shownTitle = ModalDialog::title(*this, title);
     m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -112,19 +112,15 @@ bool ListPickerDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ListPickerDialog::fetchChosenEntry(const Fetch& fetch, FetchRule rule) {
-    if (!m_choice.start())
-        return;
-    fetch(
-        this,
+    m_choice->start(
+        fetch,
         [this, rule](bool found) {
-            m_choice.finish();
             if (found)
                 accept();
             else if (rule.tellNotFound)
                 SnackBarService::showNotFound(this);
         },
         [this, rule](const AppError& error) {
-            m_choice.finish();
             SnackBarService::showError(this, error);
             if (rule.resultAfterFailure)
                 done(*rule.resultAfterFailure);
@@ -132,7 +128,7 @@ void ListPickerDialog::fetchChosenEntry(const Fetch& fetch, FetchRule rule) {
 }
 
 void ListPickerDialog::done(int result) {
-    m_choice.finish();
+    m_choice->giveUp();
     QDialog::done(result);
 }
 

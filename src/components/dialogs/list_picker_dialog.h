@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/dialogs/choice_in_flight.h"
+#include "controllers/chosen_entry_fetch.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-class AppError;
 class ControllerRegistry;
 class FocusHandle;
 class QListWidget;
@@ -28,9 +27,9 @@ class ListPickerDialog : public QDialog {
 public:
     // One fetch of the chosen entry: `answered(true)` once the entry came back and was
     // handed over, `answered(false)` when the server knows it no more, or `failed`.
-    using Answered = std::function<void(bool found)>;
-    using Failed = std::function<void(const AppError&)>;
-    using Fetch = std::function<void(QObject* context, Answered answered, Failed failed)>;
+    using Answered = ChosenEntryFetch::Answered;
+    using Failed = ChosenEntryFetch::Failed;
+    using Fetch = ChosenEntryFetch::Fetch;
 
     ListPickerDialog(ControllerRegistry& registry, const QString& title, const QStringList& entryTexts,
                      QWidget* screen);
@@ -63,8 +62,8 @@ protected:
         // picker stays open for another choice.
         std::optional<int> resultAfterFailure;
     };
-    // The chosen entry fetched again: one at a time, with the progress bar on; found, the picker
-    // closes accepted. A picker closed while the answer is on its way drops it.
+    // The chosen entry fetched again (ChosenEntryFetch): one at a time, with the progress bar on;
+    // found, the picker closes accepted. A picker closed while the answer is on its way drops it.
     void fetchChosenEntry(const Fetch& fetch, FetchRule rule);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,5 +77,5 @@ private:
     std::vector<FocusHandle*> m_handles;
     QListWidget* m_list;
     int m_focusedEntry = -1;
-    ChoiceInFlight m_choice;
+    ChosenEntryFetch* m_choice;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api/api_service.h"
 #include "components/dialogs/list_picker_dialog.h"
 #include "models/most_recent_first.h"
 
@@ -23,7 +22,7 @@ public:
 
     // Loads the entry at `index` into the invoice entry, with requests tied to `context`; then
     // exactly one of onLoaded or onFailed runs.
-    using LoadEntry = std::function<void(int index, QObject* context, std::function<void()> onLoaded, ApiFailure onFailed)>;
+    using LoadEntry = std::function<void(int index, QObject* context, std::function<void()> onLoaded, Failed onFailed)>;
 
     // `entryTexts` are the entries' first lines; `question` is the "Attention" text.
     WaitingPickerDialog(ControllerRegistry& registry, const QString& title, const QStringList& entryTexts,
@@ -49,7 +48,7 @@ private:
 template <typename Record> class RecordPickerDialog : public WaitingPickerDialog {
 public:
     using Load = std::function<void(const Record& record, QObject* context, std::function<void()> onLoaded,
-                                    ApiFailure onFailed)>;
+                                    Failed onFailed)>;
     using EntryText = QString (*)(const Record& record);
 
     // As listed.
@@ -61,7 +60,7 @@ protected:
         : WaitingPickerDialog(
               registry, title, sortedEntries(records, entryText), std::move(question),
               [this, load = std::move(load)](int index, QObject* context, std::function<void()> onLoaded,
-                                             ApiFailure onFailed) {
+                                             Failed onFailed) {
                   load(m_records[std::size_t(index)], context, std::move(onLoaded), std::move(onFailed));
               },
               screen),

@@ -10,7 +10,7 @@ struct Article;
 // invoice, each scan in a line of its own, followed by an empty line ready for the next scan or
 // for typing; the cashier is told when no client is chosen or the code is unknown. The focus is
 // not moved. Holds no state: make one whenever it is needed.
-class BarcodeScanService {
+class BarcodeScanService final {
 public:
     // "sélectionner" written with e followed by a combining acute accent (U+0301).
     static inline const QString noClientText = QStringLiteral("Veuillez se\u0301lectionner un client");

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api/submission_key.h"
 #include "models/invoice.h"
 #include "models/invoice_pending.h"
 #include "models/order.h"
@@ -17,9 +16,10 @@ class QWidget;
 // The invoice dialogs opened from the invoice entry: the pickers that load a client's waiting
 // work into it and F4 (the action bar's "Commandes en attente (F4)") that opens the orders
 // picker for the chosen client; the comment (F6); the client's unpaid invoices with their PDF
-// viewer, e-mail and payment. One per registry, so that F4 pressed again while its query is on
-// its way opens one picker, not two.
-class InvoiceDialogsService : public QObject {
+// viewer, e-mail and payment. The requests are the flows' of the widget-free side
+// (WaitingOrdersQuery, WaitingWorkLoader, InvoicePdfDownload, InvoiceMailing); this opens the
+// dialogs over the screens handed in and shows the outcomes.
+class InvoiceDialogsService final : public QObject {
     Q_OBJECT
 public:
     static inline const QString noWaitingOrderText = QStringLiteral("Aucune commande en attente");
@@ -27,9 +27,10 @@ public:
 
     explicit InvoiceDialogsService(ControllerRegistry& registry);
 
-    // F4: without a chosen client, says so; otherwise asks the server for the client's waiting
-    // orders and opens their picker over `host`, or says "Aucune commande en attente" when
-    // there is none. A failed query shows its error.
+    // F4: without a chosen client, says so; otherwise asks for the client's waiting orders and
+    // opens their picker over `host`, or says "Aucune commande en attente" when there is none.
+    // A failed query shows its error. F4 pressed again while the query is on its way does
+    // nothing.
     void showWaitingInvoiceDialog(QWidget* host);
 
     // The picker of these orders over `host`: the chosen order becomes a pending invoice on the
@@ -40,11 +41,6 @@ public:
     // its lines, and loaded into the invoice entry; then `onLoaded` runs.
     void showInvoicesPendingDialog(QWidget* host, std::vector<InvoicePending> pendings,
                                    std::function<void()> onLoaded = {});
-
-    // The key of turning this order into a pending invoice, for the board and the pickers alike:
-    // the same while the cashier retries that order after a lost answer, a new one for another
-    // order (ApiService renews it once the server has answered).
-    const SubmissionKey& fromOrderKey(qint64 orderId);
 
     // F6: the comment of the invoice being entered, over the main window.
     void showInvoiceCommentDialog();
@@ -71,7 +67,4 @@ private:
     QWidget* _mainWindowOr(QWidget* context) const;
 
     ControllerRegistry& m_registry;
-    bool m_querying = false;
-    SubmissionKey m_fromOrderKey;
-    qint64 m_keyOrderId = 0;
 };

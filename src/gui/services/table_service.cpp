@@ -4,13 +4,13 @@
 #include "components/table_cells/input_table_line.h"
 #include "components/table_cells/read_only_table_cell.h"
 #include "controllers/app_controller.h"
-#include "controllers/client_controller.h"
-#include "gui/controllers/dialogs_controller.h"
+#include "gui/controllers/dialog_controller.h"
 #include "controllers/focus_controller.h"
 #include "core/app_error.h"
 #include "core/controller_registry.h"
 #include "core/number_text.h"
 #include "gui/services/snackbar_service.h"
+#include "services/invoice_lines.h"
 #include "ui_kit/modal_dialog.h"
 
 #include <QKeyEvent>
@@ -55,30 +55,10 @@ QString validateUnitPrice(LineText& price) {
 TableService::TableService(ControllerRegistry& registry) : m_registry(registry) {}
 
 ArticleLinePtr TableService::addNewLine(const NewLine& options) {
-    TableController& table = m_registry.get<TableController>();
-    const int rowIndex = table.lineCount();
-    const int lineId = table.nextLineId();
-    // A client is always chosen when a line is added; without one the line has no rebate.
-    const auto& client = m_registry.get<ClientController>().client();
-    const std::optional<Rebate> rebate = client ? client->rebate : std::nullopt;
-    ArticleLinePtr line = getArticleLine(rebate, options.invoicePendingLine, lineId, rowIndex);
-    assignNodes(line);
-    table.addRow(line, options.notify);
-    return line;
+    return InvoiceLines::append(m_registry, options.invoicePendingLine, options.notify);
 }
 
-ArticleLinePtr TableService::getArticleLine(const std::optional<Rebate>& rebate,
-                                            const std::optional<InvoicePendingLine>& pendingLine, int lineId,
-                                            int rowIndex) {
-    if (pendingLine)
-        return ArticleLine::fromInvoicePendingLine(rebate, *pendingLine, lineId, rowIndex);
-    return std::make_shared<ArticleLine>(lineId, rowIndex, std::nullopt, rebate);
-}
-
-void TableService::assignNodes(const ArticleLinePtr& line) {
-    if (!line->isDeleted())
-        m_registry.get<FocusController>().setLineFocus(line);
-}
+void TableService::assignNodes(const ArticleLinePtr& line) { InvoiceLines::putInFocusOrder(m_registry, line); }
 
 std::vector<LineCell*> TableService::createRowCells(QWidget* row) {
     return {_articleCodeField(row),      _articleNameField(row),      _salesPackageField(row),

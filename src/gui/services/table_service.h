@@ -3,7 +3,6 @@
 #include "controllers/table_controller.h"
 #include "models/article_line.h"
 #include "models/generic_line.h"
-#include "models/rebate.h"
 
 #include <QString>
 
@@ -27,22 +26,17 @@ struct NewTableLine {
 // out the deletion of a line. Holds no state of its own: make one whenever it is needed. The
 // controllers are reached through the registry, and dialogs open over the main window
 // (DialogController::mainWindow).
-class TableService {
+class TableService final {
 public:
     using NewLine = NewTableLine;
 
     explicit TableService(ControllerRegistry& registry);
 
-    // Appends one line (with the chosen client's rebate) and its row to the table and puts it at
-    // the end of the focus order. Returns the line added. Example: addNewLine({.invoicePendingLine = std::nullopt, .notify = false}).
+    // Appends one line to the table (InvoiceLines::append): the grid draws its row. Returns the
+    // line added. Example: addNewLine({.invoicePendingLine = std::nullopt, .notify = false}).
     ArticleLinePtr addNewLine(const NewLine& options = {});
 
-    // The line rebuilt from `pendingLine` when there is one, otherwise a fresh line.
-    static ArticleLinePtr getArticleLine(const std::optional<Rebate>& rebate,
-                                         const std::optional<InvoicePendingLine>& pendingLine, int lineId,
-                                         int rowIndex);
-
-    // Puts the line in the focus order. A deleted line takes no part.
+    // Puts the line in the focus order (InvoiceLines::putInFocusOrder).
     void assignNodes(const ArticleLinePtr& line);
 
     // The nine cells of one row of the grid, for `row`, which owns them and gives them the line
@@ -61,6 +55,7 @@ public:
     // points into the table would move under it while rows are inserted.
     bool insertDeleteLineAfterLine(ArticleLinePtr line);
 
+private:
     // The nine cells of a row, one builder per column, each parented to `row`.
     LineCell* _articleCodeField(QWidget* row);
     LineCell* _articleNameField(QWidget* row);
@@ -72,7 +67,6 @@ public:
     LineCell* _totalPriceField(QWidget* row);
     LineCell* _vatRateField(QWidget* row);
 
-private:
     // Enter in the article code / name cell with a text: the article search takes over here.
     void _showArticleDialog(const QString& query, const ArticleLinePtr& line);
     // Enter in an empty article name cell: the "an article is required" notice goes here.
