@@ -173,7 +173,6 @@ private:
         case Flow::ClientSearch: {
             auto& lookup = registry().get<ClientLookup>();
             hear(&lookup, &ClientLookup::noMatch, QStringLiteral("noMatch"));
-            hear(&lookup, &ClientLookup::found, QStringLiteral("found"));
             hear(&lookup, &ClientLookup::notFound, QStringLiteral("notFound"));
             hear(&lookup, &ClientLookup::severalFound, QStringLiteral("severalFound"));
             hear(&lookup, &ClientLookup::failed, QStringLiteral("failed"));
@@ -201,9 +200,7 @@ private:
             registry().get<ClientLookup>().search(QStringLiteral("C7"), ClientField::Code);
             return;
         case Flow::Scan: {
-            auto* scan = new BarcodeLookup(registry(), m_screen.get(), [this](const Article&) {
-                m_told << QStringLiteral("putInInvoice");
-            });
+            auto* scan = new BarcodeLookup(registry(), m_screen.get());
             hear(scan, &BarcodeLookup::noClientChosen, QStringLiteral("noClientChosen"));
             hear(scan, &BarcodeLookup::notFound, QStringLiteral("notFound"));
             scan->start(code);
@@ -317,7 +314,8 @@ private Q_SLOTS:
         QFETCH(QStringList, told);
         scriptAnswersThatSucceed();
         scriptFailure(path, failure);
-        if (failure != Failure::NoClient)
+        // The client search starts without a client: one chosen at the end was chosen wrongly.
+        if (failure != Failure::NoClient && flow != Flow::ClientSearch)
             chooseClient(7);
         if (failure == Failure::Late)
             registry().get<ApiService>().setTimeout(200ms);
@@ -344,8 +342,10 @@ private Q_SLOTS:
         const QList<bool> onThenOff{true, false};
         QCOMPARE(m_busyChanges, failure == Failure::NoClient ? QList<bool>{} : onThenOff);
         QCOMPARE(m_told, told);
-        if (const ArticleLinePtr line = m_line.lock())
+        for (const ArticleLinePtr& line : registry().get<TableController>().lines())
             QVERIFY(!line->articleId);
+        if (flow == Flow::ClientSearch)
+            QVERIFY(!registry().get<ClientController>().client());
         if (failure == Failure::NoClient)
             QVERIFY(m_backOffice->requests().isEmpty());
     }

@@ -2,14 +2,16 @@
 
 #include "api/api_service.h"
 #include "controllers/client_controller.h"
+#include "controllers/table_controller.h"
 #include "core/app_error.h"
 #include "core/controller_registry.h"
 #include "core/number_text.h"
+#include "services/invoice_lines.h"
 
 #include <QDebug>
 
-BarcodeLookup::BarcodeLookup(ControllerRegistry& registry, QObject* screen, PutInInvoice putInInvoice)
-    : m_registry(registry), m_screen(screen), m_putInInvoice(std::move(putInInvoice)) {
+BarcodeLookup::BarcodeLookup(ControllerRegistry& registry, QObject* screen)
+    : m_registry(registry), m_screen(screen) {
     // Later, not now: the screen's own watchers of the progress bar are being destroyed with it.
     if (screen)
         connect(screen, &QObject::destroyed, this, &QObject::deleteLater);
@@ -58,7 +60,16 @@ void BarcodeLookup::_onArticleAnswer(const std::optional<Article>& article) {
     const auto& client = m_registry.get<ClientController>().client();
     if (!client || client->id != m_clientId)
         return; // another invoice was started meanwhile
-    _run([this, &article] { m_putInInvoice(*article); });
+    _run([this, &article] { putInInvoice(m_registry, *article); });
+}
+
+void BarcodeLookup::putInInvoice(ControllerRegistry& registry, const Article& article) {
+    TableController& table = registry.get<TableController>();
+    ArticleLinePtr line = table.getLastLineForBarCode();
+    if (!line)
+        line = InvoiceLines::append(registry, std::nullopt, true);
+    table.updateLine(*line, article);
+    InvoiceLines::append(registry, std::nullopt, true);
 }
 
 void BarcodeLookup::_fail(const AppError& error) {

@@ -6,15 +6,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <functional>
 #include <optional>
 
 class AppError;
 class ControllerRegistry;
 
 // One scanned code on its way to the invoice: the article with that barcode, then the article
-// itself by its id, which goes into the invoice (PutInInvoice, handed in by whoever adds the
-// invoice's lines). Two codes scanned in quick succession are two lookups, each on its own.
+// itself by its id, which goes into the invoice (putInInvoice). Two codes scanned in quick
+// succession are two lookups, each on its own. The focus is not moved.
 //
 // - An empty code does nothing; without a chosen client nothing is searched (noClientChosen).
 // - An unknown code or an article gone from the catalogue: notFound; the invoice is unchanged.
@@ -28,11 +27,15 @@ class ControllerRegistry;
 class BarcodeLookup final : public QObject {
     Q_OBJECT
 public:
-    using PutInInvoice = std::function<void(const Article& article)>;
-
-    BarcodeLookup(ControllerRegistry& registry, QObject* screen, PutInInvoice putInInvoice);
+    // Answers are dropped once `screen` is gone.
+    BarcodeLookup(ControllerRegistry& registry, QObject* screen);
 
     void start(const QString& code);
+
+    // The last line when it has no article, otherwise a new line, gets the article (with the
+    // quantity its cell holds) and the totals are recomputed; then an empty line is added, ready
+    // for the next scan or for typing. Each scan fills a line of its own.
+    static void putInInvoice(ControllerRegistry& registry, const Article& article);
 
 Q_SIGNALS:
     void noClientChosen();
@@ -50,7 +53,6 @@ private:
 
     ControllerRegistry& m_registry;
     QPointer<QObject> m_screen;
-    PutInInvoice m_putInInvoice;
     QString m_code;
     qint64 m_clientId = 0; // the invoice the scan was made for
     std::optional<AppController::Busy> m_busy;

@@ -1,8 +1,11 @@
 #include "services/client_lookup.h"
 
 #include "api/api_service.h"
+#include "controllers/client_controller.h"
+#include "controllers/table_controller.h"
 #include "core/app_error.h"
 #include "core/controller_registry.h"
+#include "services/invoice_lines.h"
 
 // The AppController is taken first, so that it is created before this one and goes after it:
 // the busy token must not outlive it.
@@ -42,14 +45,14 @@ void ClientLookup::_onMatches(const std::vector<Client>& clients, ClientField or
 }
 
 void ClientLookup::_fetchSingleMatch(qint64 clientId, const LatestSearch::StillCurrent& stillCurrent) {
-    fetchPicked(
+    m_registry.get<ApiService>().getClient(
         this, clientId,
         [this, stillCurrent](std::optional<Client> client) {
             if (!stillCurrent())
                 return;
             m_latest.finish();
             if (client)
-                Q_EMIT found(*client);
+                choose(*client);
             else
                 Q_EMIT notFound();
         },
@@ -65,6 +68,24 @@ ClientLookup::Failed ClientLookup::_failedIfCurrent(const LatestSearch::StillCur
     };
 }
 
-void ClientLookup::fetchPicked(QObject* context, qint64 clientId, Answered answered, Failed failed) {
-    m_registry.get<ApiService>().getClient(context, clientId, std::move(answered), std::move(failed));
+void ClientLookup::choosePicked(QObject* context, qint64 clientId, Answered answered, Failed failed) {
+    m_registry.get<ApiService>().getClient(
+        context, clientId,
+        [this, answered = std::move(answered)](std::optional<Client> client) {
+            if (client)
+                choose(*client);
+            answered(client.has_value());
+        },
+        std::move(failed));
+}
+
+void ClientLookup::choose(const Client& client) {
+    m_registry.get<AppController>().resetInvoice();
+    m_registry.get<ClientController>().selectClient(client);
+    auto& focus = m_registry.get<FocusController>();
+    focus.setClientChosen(true);
+    if (m_registry.get<TableController>().lines().empty())
+        InvoiceLines::append(m_registry, std::nullopt, false);
+    if (FocusHandle* firstCell = focus.firstLine())
+        firstCell->requestFocus();
 }

@@ -16,8 +16,9 @@ class ControllerRegistry;
 
 // The client search of the client panel, from the "Code client" or "Description client" field:
 // a short pause, then the server's matches. No match puts the focus back in the field used; one
-// match is fetched in full and handed over to be chosen; several are handed over for the cashier
-// to pick from, and the one picked is fetched in full here too.
+// match is fetched in full and chosen at once; several are handed over for the cashier to pick
+// from, and the one picked is fetched in full and chosen here too. Choosing a client starts a
+// new invoice for it.
 //
 // A search started while an earlier one is still waiting or on its way replaces it: the earlier
 // answer is dropped when it arrives, so it can never overwrite the newer one. The progress bar
@@ -28,7 +29,7 @@ class ClientLookup final : public QObject {
 public:
     static constexpr std::chrono::milliseconds defaultDelay{300};
 
-    using Answered = std::function<void(std::optional<Client> client)>;
+    using Answered = std::function<void(bool chosen)>;
     using Failed = std::function<void(const AppError&)>;
 
     explicit ClientLookup(ControllerRegistry& registry);
@@ -39,14 +40,17 @@ public:
     // Searches clients by `query`, typed in the `origin` field.
     void search(const QString& query, ClientField origin);
 
-    // The full record of the client the cashier picked, absent when the server knows it no more.
-    // Answers are dropped once `context` is gone.
-    void fetchPicked(QObject* context, qint64 clientId, Answered answered, Failed failed);
+    // Fetches the full record of the client the cashier picked and chooses it: answered(true)
+    // once chosen, answered(false) when the server knows it no more, failed otherwise. Answers
+    // are dropped once `context` is gone.
+    void choosePicked(QObject* context, qint64 clientId, Answered answered, Failed failed);
+
+    // Makes `client` the client of a new invoice: the previous invoice is dropped, the client
+    // is selected, the invoice has one empty line and its first cell takes the focus.
+    void choose(const Client& client);
 
 Q_SIGNALS:
     void noMatch();
-    // The single match, fetched in full: it becomes the client of a new invoice.
-    void found(const Client& client);
     // The single match is no longer known to the server.
     void notFound();
     // Several clients match: the cashier picks one.

@@ -13,11 +13,9 @@
 #include "services/client_lookup.h"
 #include "ui_kit/modal_dialog.h"
 
-DialogController::DialogController(ControllerRegistry& registry)
-    : m_registry(registry),
-      m_clientSearch(new ClientSearch(
-          registry, [this] { return screenContext(); }, [this] { return _screenForSearch(); }, this)) {
-    // Shows what the article lookup finds; a child, it needs no handle of its own.
+DialogController::DialogController(ControllerRegistry& registry) : m_registry(registry) {
+    // They show what the lookups find; children, they need no handle of their own.
+    new ClientSearch(registry, [this] { return screenContext(); }, [this] { return _screenForSearch(); }, this);
     new ArticleSearch(registry, [this] { return screenContext(); }, [this] { return _screenForSearch(); }, this);
 }
 
@@ -84,7 +82,7 @@ void DialogController::showClientDialog(const QString& query, ClientField origin
 }
 
 void DialogController::handleClientChosen(const Client& client) {
-    m_clientSearch->chooseClient(client);
+    m_registry.get<ClientLookup>().choose(client);
 }
 
 void DialogController::showArticleDialog(const QString& query, const std::shared_ptr<ArticleLine>& line) {

@@ -8,7 +8,6 @@
 #include <memory>
 
 class ArticleLine;
-class ClientSearch;
 class ControllerRegistry;
 struct Client;
 struct Cost;
@@ -58,7 +57,6 @@ public:
     void showClientDialog(const QString& query, ClientField origin);
     // Makes `client` the client of a new invoice.
     void handleClientChosen(const Client& client);
-    ClientSearch& clientSearch() { return *m_clientSearch; }
 
     // Article search of the invoice grid: `query` is the text of the line's code or name cell.
     // Its picker opens by the search rule below.
@@ -80,5 +78,4 @@ private:
     QPointer<QWidget> m_screenContext;
     QPointer<QWidget> m_mainWindow;
     QPointer<PageStack> m_pageStack;
-    ClientSearch* m_clientSearch;
 };

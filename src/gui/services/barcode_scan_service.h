@@ -4,12 +4,10 @@
 
 class ControllerRegistry;
 class QWidget;
-struct Article;
 
-// What a scanned code does on screen: BarcodeLookup finds the article, which goes into the
-// invoice, each scan in a line of its own, followed by an empty line ready for the next scan or
-// for typing; the cashier is told when no client is chosen or the code is unknown. The focus is
-// not moved. Holds no state: make one whenever it is needed.
+// What a scanned code does on screen: BarcodeLookup finds the article and puts it in the
+// invoice; the cashier is told when no client is chosen or the code is unknown. Holds no state:
+// make one whenever it is needed.
 class BarcodeScanService final {
 public:
     // "sélectionner" written with e followed by a combining acute accent (U+0301).
@@ -17,14 +15,9 @@ public:
 
     explicit BarcodeScanService(ControllerRegistry& registry);
 
-    // Looks the code up and puts the article in the invoice (BarcodeLookup says what happens
-    // on each path); the messages show on the message bar of `context`, whose end drops the
-    // scan.
+    // Looks the code up and puts the article in the invoice (BarcodeLookup says what happens on
+    // each path); the messages show on the message bar of `context`, whose end drops the scan.
     void addScannedArticle(QWidget* context, const QString& code);
-
-    // The last line when it has no article, otherwise a new line, gets the article (with the
-    // quantity its cell holds) and the totals are recomputed; then an empty line is added.
-    void putArticleInInvoice(const Article& article);
 
 private:
     ControllerRegistry& m_registry;
