@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using RootScreen = MainApp::RootScreen;
 Q_DECLARE_METATYPE(MainApp::RootScreen)
@@ -44,6 +45,9 @@ struct App {
     }
     AppController& appController() { return registry.get<AppController>(); }
     TokenController& tokens() { return registry.get<TokenController>(); }
+
+    // Held as a flow holds it while it waits for the server.
+    std::optional<AppController::Busy> busy;
 };
 
 // Moves a fresh window to the given root screen the way the program does.
@@ -107,10 +111,10 @@ private Q_SLOTS:
     void notificationsThatKeepTheChoiceDoNotRebuild_data() {
         QTest::addColumn<RootScreen>("screen");
         QTest::addColumn<Notification>("notify");
-        const Notification loadingOn = [](App& app) { app.appController().setLoading(true); };
+        const Notification loadingOn = [](App& app) { app.busy.emplace(app.appController()); };
         const Notification loadingOnAndOff = [](App& app) {
-            app.appController().setLoading(true);
-            app.appController().setLoading(false);
+            app.busy.emplace(app.appController());
+            app.busy.reset();
         };
         const Notification newToken = [](App& app) { app.tokens().setToken(QStringLiteral("autre")); };
         const Notification newInvoice = [](App& app) { app.appController().resetInvoice(); };
