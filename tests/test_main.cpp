@@ -1,9 +1,16 @@
 // The entry point of the shared test programs: `<program> <test file name> [Qt Test arguments]`
 // runs the tests that file registered, under the application QTEST_MAIN or QTEST_GUILESS_MAIN
-// would have made; without a name it lists the files it holds.
+// would have made (a QApplication where the widgets are linked); without a name it lists the
+// files it holds.
 #include "support/test_main.h"
 
+#ifdef QT_WIDGETS_LIB
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 #include <QFileInfo>
 
 #include <cstdio>
@@ -56,7 +63,7 @@ int main(int argc, char** argv) {
         application.setAttribute(Qt::AA_Use96Dpi, true);
         return test.run(count, arguments.data());
     }
-    QApplication application(count, arguments.data());
+    TestApplication application(count, arguments.data());
     application.setAttribute(Qt::AA_Use96Dpi, true);
     return test.run(count, arguments.data());
 }
