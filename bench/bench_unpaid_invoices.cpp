@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     const double open = BenchReport::medianCpu(
         7,
         [&] {
-            page = DetailledPaymentDialogs(main.registry).showDetailledPaymentDialog(std::nullopt);
+            page = DetailledPaymentDialogs(main.registry).showDetailledPaymentPage(std::nullopt);
             if (!QTest::qWaitFor(opened))
                 qFatal("The detailed payment screen never showed its invoices");
             main.window.repaint();

@@ -250,7 +250,7 @@ private Q_SLOTS:
         QFETCH(QString, quantity);
         ArticleLine line(1, 0);
         line.quantityBuffer.setText(quantity);
-        line._inverseQuantity();
+        line.inverseQuantity();
         QTEST(line.quantityBuffer.text(), "expected");
     }
 

@@ -106,7 +106,7 @@ private:
         m_backOffice->answer("GET", unpaidPath, 200, body(unpaid));
         m_backOffice->answer("GET", PaymentFixture::paymentTypesPath, 200, body(cashAndCard));
         m_backOffice->answer("POST", PaymentFixture::paymentPath, 200, paymentAnswer);
-        page = DetailledPaymentDialogs(m_main->registry).showDetailledPaymentDialog(std::nullopt);
+        page = DetailledPaymentDialogs(m_main->registry).showDetailledPaymentPage(std::nullopt);
         return page && QTest::qWaitFor([this, unpaid] {
                    return payment().unpaidInvoices().size() == unpaid.size() &&
                           (unpaid.empty() || page->invoicesList()->rowWidget(0)) &&
@@ -295,7 +295,7 @@ private Q_SLOTS:
         retype(QStringLiteral("90"));
         QCOMPARE(invoiceInput(0)->text(), QStringLiteral("40.0")); // what remains due on A
         QCOMPARE(page->invoicesList()->rowWidget(0)->statusIcon()->text(),
-                 DetailledPaymentInvoiceRow::_iconForStatus(PaymentStatus::waiting));
+                 DetailledPaymentInvoiceRow::iconForStatus(PaymentStatus::waiting));
         retype(QStringLiteral("x"));
         QCOMPARE(page->invoicesList()->rowWidget(0)->messageLabel()->text(), DetailledPaymentController::invalidValueMessage);
         press(Qt::Key_Return);
@@ -589,7 +589,7 @@ private Q_SLOTS:
         QCOMPARE(paidAmount()->text(), QString());
         QCOMPARE(invoiceInput(0)->text(), QStringLiteral("0.00"));
         QCOMPARE(page->invoicesList()->rowWidget(0)->statusIcon()->text(),
-                 DetailledPaymentInvoiceRow::_iconForStatus(PaymentStatus::ok));
+                 DetailledPaymentInvoiceRow::iconForStatus(PaymentStatus::ok));
         QCOMPARE(typeInput(0)->text(), QStringLiteral("0.00"));
 
         QVERIFY(giveAmountAndChoose(QStringLiteral("50"), 1, typeInput(1))); // every type offered again
@@ -696,7 +696,7 @@ private Q_SLOTS:
     void statusIconsCanBeDrawn() {
         QFETCH(int, status);
         QTextDocument icon;
-        icon.setHtml(DetailledPaymentInvoiceRow::_iconForStatus(PaymentStatus(status)));
+        icon.setHtml(DetailledPaymentInvoiceRow::iconForStatus(PaymentStatus(status)));
         const QFontMetrics metrics(DetailledPaymentInvoiceRow({}).statusIcon()->font());
         for (const char32_t character : icon.toPlainText().toUcs4()) {
             if (character != QChar::ObjectReplacementCharacter)

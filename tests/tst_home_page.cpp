@@ -1,6 +1,6 @@
 #include "controllers/app_controller.h"
 #include "controllers/custom_tab_controller.h"
-#include "gui/controllers/dialogs_controller.h"
+#include "gui/controllers/dialog_controller.h"
 #include "pages/home_page.h"
 #include "controllers/vat_controller.h"
 #include "support/back_office_test.h"
@@ -9,9 +9,12 @@
 #include "support/main_window_fixture.h"
 #include "support/test_env.h"
 #include "support/test_main.h"
+#include "components/buttons/action_button.h"
+#include "wrappers/action_list.h"
 #include "wrappers/custom_scaffold.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -204,13 +207,7 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(QString, command);
         QStringList ran;
-        m_main->scaffold().setInvoiceCommands(InvoiceCommands{
-            [&ran] { ran << QStringLiteral("waiting orders"); },
-            [&ran] { ran << QStringLiteral("comment"); },
-            [&ran](bool showPayment) {
-                ran << (showPayment ? QStringLiteral("save, then payment") : QStringLiteral("save, no payment"));
-            },
-        });
+        recordInvoiceCommands(ran);
         placeFocus(place);
         KeysReachingTheWindow reaching(m_main->window);
         QWindow* window = m_main->window.windowHandle();
@@ -231,7 +228,61 @@ private Q_SLOTS:
         QCOMPARE(reaching.keys, QList<int>());
     }
 
+    // The bar under the grid runs the frame's own key actions, handed in by the main window.
+    void enterOnAnActionBarButtonRunsItsInvoiceCommand_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("F4") << 1 << QStringLiteral("waiting orders");
+        QTest::newRow("F6") << 2 << QStringLiteral("comment");
+        QTest::newRow("F9") << 3 << QStringLiteral("save, no payment");
+        QTest::newRow("F12") << 4 << QStringLiteral("save, then payment");
+    }
+    void enterOnAnActionBarButtonRunsItsInvoiceCommand() {
+        QFETCH(int, button);
+        QFETCH(QString, command);
+        QStringList ran;
+        recordInvoiceCommands(ran);
+        QVERIFY(QTest::qWaitForWindowActive(&m_main->window));
+        auto* bar = m_main->home().findChild<ActionList*>();
+        QVERIFY(bar);
+        ActionButton* pressed = bar->buttons().at(button);
+        pressed->setFocus();
+        QTRY_VERIFY(pressed->hasFocus());
+        KeyHelpers::press(*pressed, Qt::Key_Return);
+        QCOMPARE(ran, QStringList{command});
+    }
+
+    // Wherever it is placed, an action bar runs the keys through what it was handed: in a dialog
+    // over the main window, far from any frame, Enter on a button runs its key there.
+    void anActionBarInADialogRunsTheKeysItWasHanded() {
+        QList<int> keys;
+        auto* dialog = new QDialog(&m_main->window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        auto* bar = new ActionList([&keys](int key) { keys << key; }, dialog);
+        dialog->open();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        for (ActionButton* button : bar->buttons()) {
+            button->setFocus();
+            QTRY_VERIFY(button->hasFocus());
+            KeyHelpers::press(*button, Qt::Key_Return);
+        }
+        // Each once: the dialog's own Enter on its default button does not press it a second time.
+        QCOMPARE(keys, (QList<int>{Qt::Key_F1, Qt::Key_F4, Qt::Key_F6, Qt::Key_F9, Qt::Key_F12}));
+        dialog->close();
+    }
+
 private:
+    // The frame's invoice commands write what they would run into `ran`.
+    void recordInvoiceCommands(QStringList& ran) {
+        m_main->scaffold().setInvoiceCommands(InvoiceCommands{
+            [&ran] { ran << QStringLiteral("waiting orders"); },
+            [&ran] { ran << QStringLiteral("comment"); },
+            [&ran](bool showPayment) {
+                ran << (showPayment ? QStringLiteral("save, then payment") : QStringLiteral("save, no payment"));
+            },
+        });
+    }
+
     void focusPlaces() {
         QTest::addColumn<FocusPlace>("place");
         QTest::newRow("focus inside the frame") << FocusPlace::InsideTheFrame;

@@ -3,7 +3,7 @@
 #include "controllers/client_controller.h"
 #include "controllers/token_controller.h"
 #include "core/controller_registry.h"
-#include "gui/controllers/dialogs_controller.h"
+#include "gui/controllers/dialog_controller.h"
 #include "gui/services/invoice_dialogs_service.h"
 #include "models/client.h"
 #include "services/mail_address.h"

@@ -16,7 +16,7 @@
 #include "core/controller_registry.h"
 #include "gui/services/table_service.h"
 #include "controllers/vat_controller.h"
-#include "gui/controllers/dialogs_controller.h"
+#include "gui/controllers/dialog_controller.h"
 #include "support/key_helpers.h"
 #include "support/test_main.h"
 

@@ -11,7 +11,7 @@
 #include "pages/home_page.h"
 #include "pages/login_page.h"
 #include "gui/services/snackbar_service.h"
-#include "gui/controllers/dialogs_controller.h"
+#include "gui/controllers/dialog_controller.h"
 #include "gui/services/client_search.h"
 #include "support/fake_back_office.h"
 #include "support/test_env.h"

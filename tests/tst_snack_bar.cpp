@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <array>
 #include <functional>
 
 using namespace std::chrono_literals;
@@ -31,6 +32,36 @@ struct WindowWithBar {
 };
 
 using ShowCall = std::function<void(QWidget*)>;
+
+// Two windows open side by side, each with its bar; over the first a dialog with a bar of its
+// own and, over that dialog, a picker without one; over the second a dialog without a bar.
+struct TwoWindowsWithDialogs {
+    WindowWithBar first;
+    WindowWithBar second;
+    QDialog* dialogWithBar = new QDialog(&first.window);
+    SnackBar* dialogBar = new SnackBar(dialogWithBar);
+    QLineEdit* dialogField = new QLineEdit(dialogWithBar);
+    QDialog* picker = new QDialog(dialogWithBar);
+    QLineEdit* pickerField = new QLineEdit(picker);
+    QDialog* dialogWithoutBar = new QDialog(&second.window);
+    QLineEdit* barlessField = new QLineEdit(dialogWithoutBar);
+
+    TwoWindowsWithDialogs() {
+        for (QDialog* dialog : {dialogWithBar, picker, dialogWithoutBar})
+            dialog->show();
+    }
+
+    enum Place { FirstWindow, SecondWindow, DialogWithBar, PickerOverIt, DialogWithoutBar };
+    QWidget* field(Place place) {
+        const std::array<QWidget*, 5> fields{first.input, second.input, dialogField, pickerField, barlessField};
+        return fields.at(place);
+    }
+    SnackBar* bar(Place place) {
+        const std::array<SnackBar*, 5> bars{first.bar, second.bar, dialogBar, dialogBar, second.bar};
+        return bars.at(place);
+    }
+    std::array<SnackBar*, 3> allBars() const { return {first.bar, second.bar, dialogBar}; }
+};
 
 } // namespace
 
@@ -152,6 +183,34 @@ private Q_SLOTS:
         QCOMPARE(expected->current()->text, QStringLiteral("Exception: Montant invalide"));
         if (dialogHasBar)
             QVERIFY(!screen.bar->current());
+    }
+
+    // A message lands on the bar of the window it comes from, whatever else is open or active.
+    void eachWindowShowsItsOwnMessages_data() {
+        QTest::addColumn<int>("place");
+        QTest::newRow("first window") << int(TwoWindowsWithDialogs::FirstWindow);
+        QTest::newRow("second window") << int(TwoWindowsWithDialogs::SecondWindow);
+        QTest::newRow("dialog with its own bar") << int(TwoWindowsWithDialogs::DialogWithBar);
+        QTest::newRow("picker over that dialog") << int(TwoWindowsWithDialogs::PickerOverIt);
+        QTest::newRow("dialog without a bar") << int(TwoWindowsWithDialogs::DialogWithoutBar);
+    }
+    void eachWindowShowsItsOwnMessages() {
+        QFETCH(int, place);
+        TwoWindowsWithDialogs screens;
+        const auto from = TwoWindowsWithDialogs::Place(place);
+        screens.dialogWithoutBar->activateWindow();
+
+        QTest::ignoreMessage(QtInfoMsg, "Enregistré");
+        SnackBarService::showSuccess(screens.field(from), QStringLiteral("Enregistré"));
+
+        SnackBar* expected = screens.bar(from);
+        QCOMPARE(SnackBarService::barFor(screens.field(from)), expected);
+        QVERIFY(expected->current());
+        QCOMPARE(expected->current()->text, QStringLiteral("Enregistré"));
+        for (SnackBar* other : screens.allBars()) {
+            if (other != expected)
+                QVERIFY(!other->current());
+        }
     }
 
     void withoutABarOnlyTheConsoleLineIsWritten() {

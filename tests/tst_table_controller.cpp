@@ -1,3 +1,5 @@
+#include "controllers/client_controller.h"
+#include "controllers/first_line_rule.h"
 #include "controllers/table_controller.h"
 #include "core/app_error.h"
 #include "core/controller_registry.h"
@@ -360,6 +362,56 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 0);
         QCOMPARE(table->lines(), std::vector<ArticleLinePtr>{line});
         QCOMPARE(table->totalPriceTTC(), 12.0);
+    }
+
+    // Once a client is chosen the invoice has one line to type in, added through the table so
+    // that its watchers (the grid) hear of it; never a second one.
+    void aChosenClientGetsOneLineToTypeIn_data() {
+        QTest::addColumn<bool>("clientFirst");
+        QTest::addColumn<int>("linesBefore");
+        QTest::addColumn<int>("expectedLines");
+        QTest::newRow("client chosen over an empty table") << false << 0 << 1;
+        QTest::newRow("client already chosen when the rule starts") << true << 0 << 1;
+        QTest::newRow("client chosen over lines") << false << 2 << 2;
+    }
+    void aChosenClientGetsOneLineToTypeIn() {
+        QFETCH(bool, clientFirst);
+        QFETCH(int, linesBefore);
+        QFETCH(int, expectedLines);
+        ClientController& client = registry->get<ClientController>();
+        for (int i = 0; i < linesBefore; ++i)
+            appendFresh();
+        if (clientFirst)
+            client.selectClient(Client{});
+        QSignalSpy told(table, &Observable::changed);
+        int added = 0;
+        FirstLineRule rule(client, *table, [this, &added] {
+            ++added;
+            table->addRow(std::make_shared<ArticleLine>(table->nextLineId(), table->lineCount()));
+        });
+        if (!clientFirst)
+            client.selectClient(Client{});
+        QCOMPARE(table->lineCount(), expectedLines);
+        QCOMPARE(added, expectedLines - linesBefore);
+        QCOMPARE(told.count(), added);
+    }
+
+    // The rule follows the table too: emptied under a chosen client, it gets its line again;
+    // without a client, it stays empty.
+    void anEmptiedTableGetsALineOnlyUnderAClient() {
+        ClientController& client = registry->get<ClientController>();
+        FirstLineRule rule(client, *table, [this] {
+            table->addRow(std::make_shared<ArticleLine>(table->nextLineId(), table->lineCount()));
+        });
+        table->reset();
+        QCOMPARE(table->lineCount(), 0);
+        client.selectClient(Client{});
+        QCOMPARE(table->lineCount(), 1);
+        table->reset();
+        QCOMPARE(table->lineCount(), 1);
+        client.reset();
+        table->reset();
+        QCOMPARE(table->lineCount(), 0);
     }
 };
 

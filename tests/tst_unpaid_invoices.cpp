@@ -618,7 +618,7 @@ private Q_SLOTS:
         // The immediate payment that follows takes the remaining amount of that invoice.
         openDialog<PaymentChoiceDialog>()->immediateButton()->click();
         QTRY_VERIFY(openDialog<ImmediatePaymentDialog>());
-        QCOMPARE(openDialog<ImmediatePaymentDialog>()->_ttcAmount(), QStringLiteral("45.30"));
+        QCOMPARE(openDialog<ImmediatePaymentDialog>()->ttcAmount(), QStringLiteral("45.30"));
         const std::optional<Invoice>& toPay = m_main->registry.get<ClientController>().invoiceToPay();
         QCOMPARE(toPay.has_value(), !fromList);
     }

@@ -36,7 +36,7 @@ std::unique_ptr<QNetworkAccessManager> newManager() {
 // The body of a request sent at most once. The HTTP layer resends a request whose connection
 // was closed before the answer by rewinding its body; this body cannot be rewound, so the
 // request fails (ContentReSendError) instead of reaching the server a second time.
-class OneShotBody : public QIODevice {
+class OneShotBody final : public QIODevice {
 public:
     explicit OneShotBody(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
 

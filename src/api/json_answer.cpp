@@ -15,7 +15,7 @@ using Clock = std::chrono::steady_clock;
 // than maxDepth before anything below it is read. nlohmann's own depth-limiting parse (its
 // callback parser) looks through the open object's members again at the end of every object
 // in it: a list of 40,000 records took 5 s, one of 16 MB did not end in 150 s.
-class ValueBuilder {
+class ValueBuilder final {
 public:
     enum class Stop { None, NotJson, TooDeep, Late };
 

@@ -17,7 +17,7 @@
 //
 // Copies share one key, so ApiService can renew the controller's key after the controller's
 // call has returned.
-class SubmissionKey {
+class SubmissionKey final {
 public:
     SubmissionKey();
 

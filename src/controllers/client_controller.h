@@ -15,7 +15,7 @@
 // so the inputs bound to them stay bound. The check that refuses an operation without a client
 // and tells the cashier so is ClientCheck::chosenClientOrShowError (gui/services/client_check.h),
 // because it shows a message on screen.
-class ClientController : public Observable {
+class ClientController final : public Observable {
     Q_OBJECT
 public:
     ClientController();

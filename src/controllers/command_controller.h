@@ -19,7 +19,7 @@ class ControllerRegistry;
 //
 // Each query replaces the one before: a query still on its way when the next one starts (the
 // cashier typing) is abandoned, so that its answer or error can never replace the latest one's.
-class CommandController : public Observable {
+class CommandController final : public Observable {
     Q_OBJECT
 public:
     // What the board shows.
@@ -33,8 +33,6 @@ public:
 
     // The search field's text.
     TextBuffer searchBuffer;
-    // The text the board is searched with; empty at start.
-    const QString& searchTerm() const { return m_searchTerm; }
 
     // The search field changed: its text becomes the search term and the board is queried
     // with it at once (one query per keystroke). Notifies.

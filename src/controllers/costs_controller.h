@@ -26,7 +26,7 @@ TextBuffer& costBuffer(const Cost& cost, CostColumn column);
 // One row of the daily costs: its number, the cost it edits and the focus handles of its six
 // inputs in column order. Rows are told apart by identity, never by number: a row added after
 // a removal may carry the number of a row still shown.
-class CostRowState : public QObject {
+class CostRowState final : public QObject {
 public:
     CostRowState(int index, Cost cost, QObject* parent);
 
@@ -42,7 +42,7 @@ private:
 
 // The rows of the daily costs dialog, kept for the whole run. The keyboard order is built
 // from the rows shown, so a removed row leaves no stop behind.
-class CostsController : public Observable {
+class CostsController final : public Observable {
     Q_OBJECT
 public:
     using SaveDone = std::function<void()>;

@@ -14,7 +14,7 @@
 // The handles of the amount inputs are made here and belong to the controller until a reset
 // drops them; the picker's and the pending invoice input's belong to the widgets that made them
 // and are only followed here.
-class DetailledPaymentFocusController : public Observable {
+class DetailledPaymentFocusController final : public Observable {
     Q_OBJECT
 public:
     DetailledPaymentFocusController();
@@ -44,8 +44,6 @@ public:
     // The picker's buttons, in order, each time it opens. Followed, not owned.
     void setPaymentTypeChoiceFocus(const std::vector<FocusHandle*>& handles);
 
-    bool paymentDeclared() const { return m_paymentDeclared; }
-    bool paymentTypesDeclared() const { return m_paymentTypesDeclared; }
 
     // Enter in an amount input. Before the amount given is entered: back to "Montant payé".
     // Once a payment type is chosen: the invoice after the focused one (the first after the

@@ -26,7 +26,7 @@ class ControllerRegistry;
 // The client panel's two search fields.
 enum class ClientField { Code, Name };
 
-class FocusController : public Observable {
+class FocusController final : public Observable {
     Q_OBJECT
 public:
     // Empties the grid's focus order whenever the table is emptied (TableController::resetTable).

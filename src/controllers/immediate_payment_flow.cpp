@@ -125,7 +125,6 @@ void ImmediatePaymentFlow::submit() {
             m_submission.succeeded();
             m_confirmation = std::move(payment);
             _setStage(Stage::Confirmed);
-            Q_EMIT paymentConfirmed();
         },
         [this, answer](const AppError& error) {
             if (!m_answer.take(answer))

@@ -76,7 +76,6 @@ Q_SIGNALS:
     void paymentTypesFailed(const AppError& error);
     // A check of what was typed failed, or the server refused or did not answer.
     void paymentRefused(const AppError& error);
-    void paymentConfirmed();
 
 private:
     void _setStage(Stage stage);

@@ -7,7 +7,7 @@
 
 // The free comment of the invoice being entered. The comment dialog edits the buffer itself,
 // so nothing watches this controller and it never notifies.
-class InvoiceCommentController : public Observable {
+class InvoiceCommentController final : public Observable {
     Q_OBJECT
 public:
     using Observable::Observable;

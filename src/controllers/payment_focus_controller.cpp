@@ -17,13 +17,6 @@ FocusHandle* PaymentFocusController::paymentTypeFocus(const PaymentType* type) c
     return found == m_paymentTypeFocus.end() ? nullptr : found->second.get();
 }
 
-std::vector<FocusHandle*> PaymentFocusController::paymentTypeFocuses() const {
-    std::vector<FocusHandle*> handles;
-    for (const auto& entry : m_paymentTypeFocus)
-        handles.push_back(entry.second.get());
-    return handles;
-}
-
 void PaymentFocusController::nextFocus() {
     const bool onImmediate = immediatePaymentFocus.hasFocus();
     const bool onDetailled = detailledPaymentFocus.hasFocus();

@@ -11,7 +11,7 @@
 // Keyboard focus of the payment dialogs: the three buttons of the payment choice
 // ("Règlement immédiat", "Règlement détaillé", "Règlement ultérieur") and the amount input of
 // each payment type of the immediate payment dialog.
-class PaymentFocusController : public Observable {
+class PaymentFocusController final : public Observable {
     Q_OBJECT
 public:
     PaymentFocusController();
@@ -23,8 +23,6 @@ public:
     // One new handle per type, in the list's order, replacing the previous ones.
     void setPaymentTypes(const std::vector<PaymentTypePtr>& types);
     FocusHandle* paymentTypeFocus(const PaymentType* type) const;
-    // The handles in the list's order.
-    std::vector<FocusHandle*> paymentTypeFocuses() const;
 
     // One step forward, judged on the focus as it was when the call began: immédiat to
     // détaillé to ultérieur to immédiat among the buttons; from an amount input to the next

@@ -28,8 +28,6 @@ public:
     // The last failure of a request, or of reading an amount it gave; cleared by load().
     const std::optional<AppError>& error() const { return m_error; }
     const std::optional<CashRegister>& cashRegister() const { return m_cashRegister; }
-    // The amounts of the day's costs added up; absent until they are read.
-    const std::optional<Money>& costsTotal() const { return m_costsTotal; }
 
     // The register's cash takings less the day's costs: the cash the drawer should hold.
     std::optional<Money> expectedCash() const;

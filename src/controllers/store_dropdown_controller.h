@@ -8,7 +8,7 @@
 
 // The stores of the chosen client and the one picked in the store dropdown. Shown only: the
 // chosen store is not sent to the server.
-class StoreDropdownController : public Observable {
+class StoreDropdownController final : public Observable {
     Q_OBJECT
 public:
     StoreDropdownController() = default;

@@ -21,7 +21,7 @@ class VatController;
 // recomputation after one line changed costs the same whatever the invoice's length.
 //
 // Each recomputation and each change of the lines tells watchers (changed()) once.
-class TableController : public Observable {
+class TableController final : public Observable {
     Q_OBJECT
 public:
     // What cancelLine put in place of the cancelled line.

@@ -33,16 +33,14 @@ struct UpdateSources {
 // The state of one update chip: the check of the latest version, the download of its
 // installer and the installer's launch. Owned by its chip: once the chip is gone, nothing that
 // was still running changes anything. A failed step is remembered so that it can be tried again.
-class UpdateController : public Observable {
+class UpdateController final : public Observable {
     Q_OBJECT
 public:
     // `currentVersion` must be a semantic version.
     UpdateController(const QString& currentVersion, UpdateSources sources, QObject* parent = nullptr);
 
     UpdateStatus status() const { return m_status; }
-    const SemVer& appVersion() const { return m_appVersion; }
     const std::optional<SemVer>& latestVersion() const { return m_latestVersion; }
-    const std::optional<QString>& installerFile() const { return m_installerFile; }
     // How much of the installer has arrived, 0 to 100; absent while its size is unknown.
     std::optional<int> downloadPercent() const { return m_downloadPercent; }
 

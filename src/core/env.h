@@ -7,7 +7,7 @@
 // The environment file (.env) installed beside the program, read once at start-up and handed
 // to the controller registry. Lines are KEY=VALUE; blank lines and lines starting with '#' are
 // skipped, and a value wrapped in matching single or double quotes loses its quotes.
-class Env {
+class Env final {
 public:
     static inline const QString backOfficeUrlKey = QStringLiteral("APP_FACTURATION_URL");
 

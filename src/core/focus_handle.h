@@ -22,7 +22,7 @@ protected:
 // Something that can take keyboard focus, be asked to take it, and carry a key handler.
 // Widget-free: a widget is attached to it by bindFocus() (ui_kit/bindings.h), which carries
 // out the requests and reports focus changes back.
-class FocusHandle : public QObject {
+class FocusHandle final : public QObject {
     Q_OBJECT
 public:
     using KeyHandler = std::function<KeyResult(const QKeyEvent&)>;
@@ -46,7 +46,6 @@ public:
     bool hasFocus() const { return m_hasFocus; }
 
     void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
-    const KeyHandler& keyHandler() const { return m_keyHandler; }
     KeyResult handleKey(const QKeyEvent& event) const {
         return m_keyHandler ? m_keyHandler(event) : KeyResult::Ignored;
     }

@@ -6,7 +6,7 @@
 // The new value is stored even when it compares equal: a Vat compares by code alone, and a line
 // given the same code with another rate must compute with the new rate.
 template <typename T>
-class ObservableValue : public Observable {
+class ObservableValue final : public Observable {
 public:
     explicit ObservableValue(T value = T{}, QObject* parent = nullptr)
         : Observable(parent), m_value(std::move(value)) {}

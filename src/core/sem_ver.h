@@ -9,7 +9,7 @@
 // ("+exp.sha") parts, ordered by Semantic Versioning precedence: build metadata takes no part
 // in the order, and a pre-release comes before its release. The text it was read from is kept
 // as it was, for file names, addresses and messages.
-class SemVer {
+class SemVer final {
 public:
     // Throws AppError when the text is not a semantic version.
     static SemVer parse(const QString& text);

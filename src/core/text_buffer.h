@@ -5,7 +5,7 @@
 
 // The text of one input field, readable and settable from controllers.
 // An input bound to it (ui_kit/bindings.h) follows it both ways.
-class TextBuffer : public QObject {
+class TextBuffer final : public QObject {
     Q_OBJECT
 public:
     explicit TextBuffer(QString text = {}, QObject* parent = nullptr)

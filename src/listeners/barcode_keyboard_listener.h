@@ -38,7 +38,7 @@ class QKeyEvent;
 // The characters also reach the input that has the focus, as typed. When a code of at least
 // one character completes, that input gets back the text it had before the run's first key,
 // so a scan never changes a cell it was typed into.
-class BarcodeKeyboardListener : public QObject {
+class BarcodeKeyboardListener final : public QObject {
     Q_OBJECT
 public:
     using Clock = std::function<std::chrono::milliseconds()>;

@@ -118,13 +118,13 @@ ArticleLinePtr ArticleLine::createDeleteLine(int lineId, int rowIndex) const {
     auto deleteLine = std::make_shared<ArticleLine>(lineId, rowIndex, articleId);
     deleteLine->copyValuesFrom(*this);
     deleteLine->isDeleteLine = true;
-    deleteLine->_inverseQuantity();
+    deleteLine->inverseQuantity();
     deleteLine->updateQuantity();
     deleteLine->updateTotalHt();
     return deleteLine;
 }
 
-void ArticleLine::_inverseQuantity() {
+void ArticleLine::inverseQuantity() {
     const QString& quantity = quantityBuffer.text();
     if (quantity.isEmpty())
         return;

@@ -18,7 +18,7 @@
 // value, so the grid redraws the lines it shows when the table tells it that they changed, and
 // an edited cell writes straight into its line.
 template <typename T>
-class LineValue {
+class LineValue final {
 public:
     explicit LineValue(T value = T{}) : m_value(std::move(value)) {}
     const T& value() const { return m_value; }
@@ -29,7 +29,7 @@ private:
 };
 
 // The text of an editable cell of a line, likewise plain.
-class LineText {
+class LineText final {
 public:
     explicit LineText(QString text = {}) : m_text(std::move(text)) {}
     const QString& text() const { return m_text; }
@@ -44,7 +44,7 @@ class ArticleLine;
 
 // Tells which line of a table was asked to take the focus in one of its cells: one signal for
 // all the lines, where a connection per cell would cost more than the line's values.
-class LineFocusRequests : public QObject {
+class LineFocusRequests final : public QObject {
     Q_OBJECT
 Q_SIGNALS:
     void focusRequested(const ArticleLine& line);
@@ -69,7 +69,7 @@ using ArticleLinePtr = std::shared_ptr<ArticleLine>;
 // an earlier step of the same recomputation set keeps its new value, later values keep their old.
 // Its focus handles listen to it, so a line is neither copied nor moved: copies are made
 // explicitly with fromArticleLine.
-class ArticleLine : private FocusRequestListener {
+class ArticleLine final : private FocusRequestListener {
 public:
     ArticleLine(int lineId, int rowIndex, std::optional<qint64> articleId = std::nullopt,
                 std::optional<Rebate> rebate = std::nullopt);
@@ -102,7 +102,7 @@ public:
     // symmetric around zero).
     ArticleLinePtr createDeleteLine(int lineId, int rowIndex) const;
     // Negates a non-empty quantity text ("3" <-> "-3").
-    void _inverseQuantity();
+    void inverseQuantity();
 
     // True when the article code, name and unit price texts are all empty.
     bool isEmpty() const;

@@ -21,7 +21,7 @@ class ArticleLine;
 // counted in cents (it is a two-decimal text), the VAT and the total with tax in 1e-8 euro
 // (a total in cents times a rate with up to four decimals is exact there). The doubles given
 // out are the nearest ones to the exact sums.
-class InvoiceSums {
+class InvoiceSums final {
 public:
     // Each sum may be counted on its own, in this order, so that a full recomputation stops at
     // the sum that meets an unreadable text as the shown totals require. Each throws AppError

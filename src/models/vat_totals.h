@@ -8,7 +8,7 @@
 
 // Amounts per VAT, in the order of the VAT table (the order the totals are shown in).
 // Keys compare by VAT code, like Vat itself.
-class VatTotals {
+class VatTotals final {
 public:
     using Entry = std::pair<Vat, double>;
 

@@ -10,7 +10,7 @@ class QPushButton;
 // previous day's float, "Annuler" and "Ouvrir la caisse". Opening reads the register from the
 // back-office; once it is there the root screen moves on to the main window. A failed request
 // shows its error and the screen stays, ready for another try.
-class CashRegisterOpeningPage : public QWidget {
+class CashRegisterOpeningPage final : public QWidget {
     Q_OBJECT
 public:
     explicit CashRegisterOpeningPage(ControllerRegistry& registry, QWidget* parent = nullptr);

@@ -21,7 +21,7 @@ class QLabel;
 // invoice being settled, then sent as one payment. Its state lives in DetailledPaymentController
 // and DetailledPaymentFocusController, so leaving with F2 and coming back finds the amounts
 // typed. What it shows is asked for by DetailledPaymentFlow when it opens.
-class DetailledPaymentPage : public QWidget {
+class DetailledPaymentPage final : public QWidget {
     Q_OBJECT
 public:
     static inline const QString titleText = QStringLiteral("Règlement Détaillé");

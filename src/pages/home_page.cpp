@@ -2,10 +2,11 @@
 
 #include "controllers/custom_tab_controller.h"
 #include "core/controller_registry.h"
-#include "gui/controllers/dialogs_controller.h"
+#include "gui/controllers/dialog_controller.h"
 #include "controllers/vat_controller.h"
 #include "gui/services/invoice_pending_service.h"
 #include "gui/services/payment_dialogs_service.h"
+#include "ui_kit/page_stack.h"
 #include "wrappers/custom_scaffold.h"
 #include "wrappers/new_invoice.h"
 #include "wrappers/orders.h"
@@ -33,24 +34,11 @@ HomePage::HomePage(ControllerRegistry& registry, DialogController& dialogs, QWid
     });
 
     m_scaffold = new CustomScaffold(registry, dialogs, m_tabSwitcher, this);
-    m_pages = new QStackedWidget(this);
-    m_pages->addWidget(m_scaffold);
+    m_pages = new PageStack(*m_scaffold, this);
+    dialogs.setPageStack(m_pages);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
-}
-
-void HomePage::pushPage(QWidget* page) {
-    m_pages->addWidget(page);
-    m_pages->setCurrentWidget(page);
-}
-
-void HomePage::popPage(QWidget* page) {
-    m_pages->removeWidget(page);
-    m_pages->setCurrentWidget(m_scaffold);
-    // Its own key handler may be on the call stack.
-    page->hide();
-    page->deleteLater();
 }
 
 QWidget* HomePage::currentPage() const { return m_pages->currentWidget(); }
@@ -63,6 +51,12 @@ void HomePage::showTab(int tab) {
     m_tabSwitcher->setCurrentIndex(tab);
 }
 
-QWidget* HomePage::createInvoiceEntryTab() { return new NewInvoice(m_registry, m_dialogs); }
+QWidget* HomePage::createInvoiceEntryTab() {
+    // The frame is made once the tab is, before any button can be pressed.
+    return new NewInvoice(m_registry, m_dialogs, [this](int key) {
+        if (const std::function<void()> action = m_scaffold->actionForKey(key))
+            action();
+    });
+}
 
 QWidget* HomePage::createOrdersTab() { return new Orders(m_registry); }

@@ -11,7 +11,7 @@ class QPushButton;
 
 // The first screen of every run: a card with the version, the user name and password inputs
 // and the "Login" button. Enter moves from one input to the next and presses the button.
-class LoginPage : public QWidget {
+class LoginPage final : public QWidget {
     Q_OBJECT
 public:
     explicit LoginPage(ControllerRegistry& registry, QWidget* parent = nullptr);
@@ -21,8 +21,6 @@ public:
     QPushButton* loginButton() const { return m_loginButton; }
     QProgressBar* progressBar() const { return m_progressBar; }
     QFrame* card() const { return m_card; }
-    // The top-left place of the update chip.
-    QWidget* updateChipSlot() const { return m_updateChipSlot; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

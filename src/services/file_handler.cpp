@@ -18,7 +18,7 @@ namespace {
 
 // One transfer, owned by the caller's context: destroying it stops the transfer, and the
 // unfinished QSaveFile removes its temporary file.
-class ReleaseDownload : public QObject {
+class ReleaseDownload final : public QObject {
 public:
     ReleaseDownload(QObject* context, HttpTransport& transport, const QString& file, const QUrl& url,
                     std::function<void(qint64, qint64)> onProgress, std::function<void(const QString&)> onDone,

@@ -15,7 +15,7 @@ class QObject;
 // The install server, which announces the latest published version of the program and serves
 // its installer. Its base URL (scheme, host and port) is the INSTALL_SERVER_URL setting.
 // What comes from it is run, so only HTTPS addresses are used, or plain HTTP to this machine.
-class InstallService {
+class InstallService final {
 public:
     static inline const QString settingKey = QStringLiteral("INSTALL_SERVER_URL");
 

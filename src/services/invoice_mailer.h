@@ -7,7 +7,7 @@ class ApiService;
 
 // Sends an invoice by e-mail: its PDF, as the back-office gives it, attached to a short French
 // message, through the configured mail server.
-class InvoiceMailer {
+class InvoiceMailer final {
 public:
     InvoiceMailer(const ApiService& api, SmtpSettings settings) : m_api(api), m_settings(std::move(settings)) {}
 

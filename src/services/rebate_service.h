@@ -7,7 +7,7 @@
 // The money rules of a client's rebate. Every intermediate result is cut (truncated toward zero)
 // to two decimals on its text form, never rounded: the net prices must match the back-office's
 // to the cent.
-class RebateService {
+class RebateService final {
 public:
     RebateService() = delete;
 

@@ -18,7 +18,7 @@ void bindText(TextBuffer& buffer, QLineEdit& input);
 // What bindText attaches, kept by widgets that show one record after another (the recycled rows
 // of a long list): the buffer can be swapped, or dropped with null. The input shows the new
 // buffer's text at once.
-class TextBinding : public QObject {
+class TextBinding final : public QObject {
 public:
     TextBinding(QLineEdit& input, TextBuffer* buffer);
 
@@ -47,7 +47,7 @@ void onUserEdit(QLineEdit& input, std::function<void(const QString&)> handler);
 
 // What bindFocus attaches, kept by widgets that show one record after another (the recycled
 // rows of the invoice grid): the handle can be swapped, or dropped with null.
-class FocusBinding : public QObject {
+class FocusBinding final : public QObject {
 public:
     FocusBinding(QWidget& widget, FocusHandle* handle);
     ~FocusBinding() override;

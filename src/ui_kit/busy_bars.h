@@ -12,7 +12,7 @@ class QProgressBar;
 // Moves the chunk of the progress bars that show a wait of unknown length (range 0 to 0): each
 // bar drawn busy is repainted on a timer for as long as it is shown busy, and the timer stops
 // when none is.
-class BusyBars : public QObject {
+class BusyBars final : public QObject {
 public:
     BusyBars();
 

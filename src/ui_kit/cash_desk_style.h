@@ -16,7 +16,7 @@ class QStyleOptionButton;
 // matched and a palette and font of its own: about a megabyte for the invoice screen, whose
 // grid alone has dozens of inputs. This style keeps nothing per widget but the progress bars
 // it animates while they show a wait.
-class CashDeskStyle : public QProxyStyle {
+class CashDeskStyle final : public QProxyStyle {
     Q_OBJECT
 public:
     CashDeskStyle();

@@ -7,7 +7,7 @@
 // new row (again aligned to the right) when the next one does not fit: a row of buttons that
 // wraps rather than forcing its parent wider than the window. Its minimum width is that of its
 // widest widget; its height follows its width.
-class FlowLayout : public QLayout {
+class FlowLayout final : public QLayout {
 public:
     explicit FlowLayout(QWidget* parent = nullptr);
     ~FlowLayout() override;

@@ -4,8 +4,13 @@
 #include "ui_kit/theme.h"
 
 #include <QEvent>
+#include <QPointer>
+#include <QVariant>
 
 namespace {
+
+// The dynamic property of a host that names its bar.
+constexpr const char* barProperty = "korvellMessageBar";
 
 QColor backgroundOf(SnackBar::Kind kind) {
     switch (kind) {
@@ -35,6 +40,11 @@ SnackBar::SnackBar(QWidget* host) : QLabel(host) {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &SnackBar::expireCurrent);
     host->installEventFilter(this);
+    host->setProperty(barProperty, QVariant::fromValue(QPointer<SnackBar>(this)));
+}
+
+SnackBar* SnackBar::registeredWith(const QWidget& window) {
+    return window.property(barProperty).value<QPointer<SnackBar>>();
 }
 
 std::chrono::milliseconds SnackBar::durationOf(Kind kind) {

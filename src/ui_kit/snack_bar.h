@@ -9,9 +9,10 @@
 #include <optional>
 
 // The transient message bar laid over the bottom edge of its host (a window, or a dialog that
-// owns one). One message is on screen at a time; a new message waits behind it in a queue.
-// How long a message stays is decided by its kind alone.
-class SnackBar : public QLabel {
+// owns one), and registered with that host as its window's bar. One message is on screen at a
+// time; a new message waits behind it in a queue. How long a message stays is decided by its
+// kind alone.
+class SnackBar final : public QLabel {
     Q_OBJECT
 public:
     enum class Kind { Error, NotFound, Success };
@@ -22,6 +23,9 @@ public:
     };
 
     explicit SnackBar(QWidget* host);
+
+    // The bar made for `window`; null when it has none of its own.
+    static SnackBar* registeredWith(const QWidget& window);
 
     static std::chrono::milliseconds durationOf(Kind kind);
 

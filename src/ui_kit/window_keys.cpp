@@ -7,7 +7,7 @@
 
 namespace {
 
-class WindowKeyFilter : public QObject {
+class WindowKeyFilter final : public QObject {
 public:
     WindowKeyFilter(QWidget& owner, FocusHandle::KeyHandler handler)
         : QObject(&owner), m_owner(owner), m_handler(std::move(handler)) {

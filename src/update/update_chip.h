@@ -12,7 +12,7 @@ class QToolButton;
 // an icon, a label and a tooltip for the offered update, the download under way, the
 // installer ready, or a failure to try again. The check starts once the window has been shown,
 // so that it never holds back the first paint.
-class UpdateChip : public QWidget {
+class UpdateChip final : public QWidget {
     Q_OBJECT
 public:
     static inline const QString availableLabel = QStringLiteral("Update available");

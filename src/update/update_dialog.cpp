@@ -26,8 +26,8 @@ UpdateDialog::UpdateDialog(const QString& latestVersionText, QWidget* parent) : 
 
     auto* buttons = new QDialogButtonBox(this);
     m_later = buttons->addButton(QStringLiteral("Later"), QDialogButtonBox::RejectRole);
-    m_updateNow = buttons->addButton(QStringLiteral("Update Now"), QDialogButtonBox::AcceptRole);
-    m_updateNow->setDefault(true);
+    QPushButton* updateNow = buttons->addButton(QStringLiteral("Update Now"), QDialogButtonBox::AcceptRole);
+    updateNow->setDefault(true);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 

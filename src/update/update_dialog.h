@@ -6,7 +6,7 @@ class QPushButton;
 
 // Offers the newer version: "Later" closes it (rejected), "Update Now" closes it accepted,
 // and whoever opened it starts the update.
-class UpdateDialog : public QDialog {
+class UpdateDialog final : public QDialog {
     Q_OBJECT
 public:
     static inline const QString titleText = QStringLiteral("Update available");
@@ -15,9 +15,7 @@ public:
     UpdateDialog(const QString& latestVersionText, QWidget* parent);
 
     QPushButton* laterButton() const { return m_later; }
-    QPushButton* updateNowButton() const { return m_updateNow; }
 
 private:
     QPushButton* m_later = nullptr;
-    QPushButton* m_updateNow = nullptr;
 };

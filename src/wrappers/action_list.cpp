@@ -2,7 +2,6 @@
 
 #include "components/buttons/action_button.h"
 #include "ui_kit/flow_layout.h"
-#include "wrappers/custom_scaffold.h"
 
 namespace {
 
@@ -25,26 +24,21 @@ const Entry entries[] = {
 
 } // namespace
 
-ActionList::ActionList(QWidget* parent) : QWidget(parent) {
+ActionList::ActionList(std::function<void(int key)> runKey, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("actionList"));
     // On a narrow window the buttons go on two rows rather than pushing the side column away.
     auto* row = new FlowLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(actionSpacing);
     for (const Entry& entry : entries) {
-        auto* button = new ActionButton(entry.label, [this, key = entry.key] { _runKeyAction(key); }, entry.color,
-                                        Qt::Key_F4, this);
+        auto* button = new ActionButton(
+            entry.label,
+            [runKey, key = entry.key] {
+                if (runKey)
+                    runKey(key);
+            },
+            entry.color, Qt::Key_F4, this);
         m_buttons.append(button);
         row->addWidget(button);
-    }
-}
-
-void ActionList::_runKeyAction(int key) {
-    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-        if (auto* frame = qobject_cast<CustomScaffold*>(ancestor)) {
-            if (const std::function<void()> action = frame->actionForKey(key))
-                action();
-            return;
-        }
     }
 }

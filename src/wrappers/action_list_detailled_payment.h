@@ -9,7 +9,7 @@ class DetailledPaymentController;
 
 // The action bar of the detailed payment screen. Each button does what its key does on the
 // screen; the F4 and F12 buttons show only once the current payment type's amount is entered.
-class ActionListDetailledPayment : public QWidget {
+class ActionListDetailledPayment final : public QWidget {
     Q_OBJECT
 public:
     ActionListDetailledPayment(DetailledPaymentController& payment, std::function<void(int key)> runKey,

@@ -10,7 +10,7 @@ class QVBoxLayout;
 // details, then the place of the client's unpaid invoices card (shown while a client is
 // chosen) and the place of the price panel; the invoice entry puts each card into its own
 // layout below. When it must scroll, it shows its bottom.
-class ClientSide : public QScrollArea {
+class ClientSide final : public QScrollArea {
     Q_OBJECT
 public:
     explicit ClientSide(ControllerRegistry& registry, QWidget* parent = nullptr);

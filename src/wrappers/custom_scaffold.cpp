@@ -7,7 +7,7 @@
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
 #include "core/date_service.h"
-#include "gui/controllers/dialogs_controller.h"
+#include "gui/controllers/dialog_controller.h"
 #include "gui/services/invoice_dialogs_service.h"
 #include "listeners/barcode_keyboard_listener.h"
 #include "gui/services/barcode_scan_service.h"
@@ -61,7 +61,7 @@ bool isConsumedKey(int key) {
 // the frame's content (nowhere, or on the window itself), the keys sent to the main window
 // never pass through the frame, so they are taken where the window receives them. Watching
 // the window object alone sees each key once, however far it then propagates.
-class CustomScaffold::OutsideFocusKeys : public QObject {
+class CustomScaffold::OutsideFocusKeys final : public QObject {
 public:
     explicit OutsideFocusKeys(CustomScaffold& scaffold) : QObject(&scaffold), m_scaffold(scaffold) {
         qApp->installEventFilter(this);

@@ -31,7 +31,7 @@ struct InvoiceCommands {
 // The main window's frame around a body: the menu bar, the header (register and employee,
 // logo, week and date), the body, and a progress bar over the top edge while
 // AppController.loading is on. It owns the window-wide function keys.
-class CustomScaffold : public QWidget {
+class CustomScaffold final : public QWidget {
     Q_OBJECT
 public:
     CustomScaffold(ControllerRegistry& registry, DialogController& dialogs, QWidget* body, QWidget* parent = nullptr);

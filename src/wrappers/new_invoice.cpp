@@ -4,7 +4,7 @@
 #include "components/cards/price_card.h"
 #include "components/cards/unpaid_invoice_card.h"
 #include "components/tables/main_table.h"
-#include "gui/controllers/dialogs_controller.h"
+#include "gui/controllers/dialog_controller.h"
 #include "controllers/focus_controller.h"
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
@@ -27,7 +27,8 @@ constexpr int sideColumnMinimumWidth = 250;
 
 } // namespace
 
-NewInvoice::NewInvoice(ControllerRegistry& registry, DialogController& dialogs, QWidget* parent)
+NewInvoice::NewInvoice(ControllerRegistry& registry, DialogController& dialogs,
+                       std::function<void(int key)> runFrameKey, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("newInvoice"));
     m_clientSearchCard = new ClientSearchCard(
@@ -42,7 +43,7 @@ NewInvoice::NewInvoice(ControllerRegistry& registry, DialogController& dialogs, 
     gridColumn->setSpacing(10);
     gridColumn->addWidget(m_clientSearchCard);
     gridColumn->addWidget(m_mainTable, 1);
-    gridColumn->addWidget(new ActionList(this));
+    gridColumn->addWidget(new ActionList(std::move(runFrameKey), this));
 
     auto* layout = new QHBoxLayout(this);
     layout->setAlignment(Qt::AlignTop);

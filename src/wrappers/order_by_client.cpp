@@ -25,7 +25,7 @@ CardText textOf(const BoardCard& card) {
 
 // The grid's cells: cell (row, column) holds card row * 4 + column; the cells after the last
 // card are empty and cannot be focused.
-class CardDelegate : public QStyledItemDelegate {
+class CardDelegate final : public QStyledItemDelegate {
 public:
     CardDelegate(const OrderByClient& grid, QObject* parent) : QStyledItemDelegate(parent), m_grid(grid) {}
 
@@ -45,7 +45,7 @@ private:
 
 } // namespace
 
-class OrderCardsModel : public QAbstractTableModel {
+class OrderCardsModel final : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 

@@ -24,7 +24,7 @@ class OrderCardsModel;
 // other key does nothing, so the main window's function keys do not act on the board. Only
 // key-downs count. A click focuses a card, a double-click opens it. A move to another row
 // scrolls that row to the top, animated.
-class OrderByClient : public QTableView {
+class OrderByClient final : public QTableView {
     Q_OBJECT
 public:
     static constexpr int cardsPerRow = 4;

@@ -20,7 +20,7 @@ class AppError;
 // The first card takes the focus when the board is shown and on Down or Enter in the search
 // field, but not when the board is redrawn while the cashier types: the search field keeps the
 // keyboard.
-class Orders : public QWidget {
+class Orders final : public QWidget {
     Q_OBJECT
 public:
     static inline const QString searchHint = QStringLiteral("Recherche par code client, nom du client, code vendeur ...");

@@ -8,7 +8,7 @@
 // A raised button of the invoice action bar: white label on its colour, running its action when
 // pressed. While it has the focus its key (F4 for the action bar) is consumed there and does
 // nothing; every other key goes on.
-class ActionButton : public QPushButton {
+class ActionButton final : public QPushButton {
     Q_OBJECT
 public:
     ActionButton(const QString& label, std::function<void()> action, const QColor& color, int key = Qt::Key_F4,

@@ -19,7 +19,7 @@ constexpr int detailRowSpacing = 2;
 // A value the cashier can select with the mouse, to copy an e-mail address or a SIRET. Qt keeps
 // a text document for every selectable label, and the code that reads and draws it; the value
 // becomes selectable when the pointer first comes over it, not for every value of every card.
-class SelectableValue : public ElidedLabel {
+class SelectableValue final : public ElidedLabel {
 public:
     using ElidedLabel::ElidedLabel;
 

@@ -9,7 +9,7 @@ class QLabel;
 
 // The chosen client's details in the side column, six label and value rows; a value is "-"
 // when no client is chosen or the client has none.
-class ClientDescriptionCard : public QFrame {
+class ClientDescriptionCard final : public QFrame {
     Q_OBJECT
 public:
     enum Row { Siret, Email, Address, Phone, AllowedCredit, RebateCode, RowCount };

@@ -5,7 +5,7 @@
 
 // The green card of a client's waiting orders: the client, its first order, and how many
 // other orders wait ("+ 2 autres" for three orders).
-class ClientOrderCard {
+class ClientOrderCard final {
 public:
     ClientOrderCard() = delete;
 

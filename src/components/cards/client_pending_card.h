@@ -7,7 +7,7 @@
 
 // The pink card of a client's pending invoices: the client and date of the first one, then
 // either its number and total with tax, or how many pending invoices wait.
-class ClientPendingCard {
+class ClientPendingCard final {
 public:
     ClientPendingCard() = delete;
 

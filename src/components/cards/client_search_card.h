@@ -17,7 +17,7 @@ class QLabel;
 // balance; each "-" without a client or when the client has none.
 //
 // The fields' widths are shares of the window's width and follow it.
-class ClientSearchCard : public QFrame {
+class ClientSearchCard final : public QFrame {
     Q_OBJECT
 public:
     ClientSearchCard(ControllerRegistry& registry, ClientSearchField::SearchAction search, QWidget* parent = nullptr);

@@ -6,7 +6,7 @@
 #include <vector>
 
 // The lines that show one order on a card: its date, then its number.
-class OrderColumn {
+class OrderColumn final {
 public:
     OrderColumn() = delete;
 

@@ -34,7 +34,7 @@ constexpr int amountGap = 2;
 // again and has the whole side column laid out again, which cost twice the rest of a quantity's
 // confirmation. Here a new text is laid out once and only its own place repainted; the block asks
 // for a new size only when its widest row or its rows changed.
-class PriceCard::Block : public QWidget {
+class PriceCard::Block final : public QWidget {
 public:
     explicit Block(QWidget* parent) : QWidget(parent) {
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

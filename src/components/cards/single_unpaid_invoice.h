@@ -11,7 +11,7 @@ class QPushButton;
 // One unpaid invoice in full inside the unpaid invoices card: its heading (past due or not),
 // number and date, due date, total and remaining amount, and three red buttons: its PDF, its
 // e-mail and "Régler".
-class SingleUnpaidInvoice : public QFrame {
+class SingleUnpaidInvoice final : public QFrame {
     Q_OBJECT
 public:
     static inline const QString pastDueHeading = QStringLiteral("Facture non réglé");
@@ -27,7 +27,6 @@ public:
     SingleUnpaidInvoice(const Invoice& invoice, bool pastDue, Actions actions, QWidget* parent = nullptr);
 
     QPushButton* pdfButton() const { return m_pdf; }
-    QPushButton* emailButton() const { return m_email; }
     QPushButton* payButton() const { return m_pay; }
 
 private:

@@ -18,7 +18,7 @@ class UnpaidInvoicesQuery;
 // goes to the message bar), a grey half-transparent "Aucune facture non réglée", one invoice in
 // full, or the counts of waiting and past-due invoices with "Voir le détail"; under them, the
 // client's balance as "Total à régler :". Any past-due invoice turns the card red.
-class UnpaidInvoiceCard : public QFrame {
+class UnpaidInvoiceCard final : public QFrame {
     Q_OBJECT
 public:
     static inline const QString noInvoiceText = QStringLiteral("Aucune facture non réglée");

@@ -4,7 +4,7 @@
 
 // "Un Article est obligatoire": a notice with a title only, shown when Enter is pressed in an
 // empty article name cell. It takes the focus when it opens; Enter closes it.
-class ArticleNeededDialog : public QDialog {
+class ArticleNeededDialog final : public QDialog {
     Q_OBJECT
 public:
     static inline const QString titleText = QStringLiteral("Un Article est obligatoire");

@@ -14,7 +14,7 @@ struct Vat;
 
 // The register's turnover: per VAT code of the shared VAT table, one "HT" line (left column)
 // and one "TVA" line (right column), then the two totals. Amounts are shown as received.
-class CashRegisterPosition : public QWidget {
+class CashRegisterPosition final : public QWidget {
     Q_OBJECT
 public:
     CashRegisterPosition(const CashRegister& cashRegister, const std::vector<Vat>& vats, QWidget* parent = nullptr);
@@ -29,7 +29,7 @@ private:
 };
 
 // The register's takings by payment type and their total.
-class CashRegisterIncome : public QWidget {
+class CashRegisterIncome final : public QWidget {
     Q_OBJECT
 public:
     explicit CashRegisterIncome(const CashRegister& cashRegister, QWidget* parent = nullptr);
@@ -41,7 +41,7 @@ private:
 // "Statut Caisse": asks the back-office for the register each time it opens, shows a progress
 // indicator meanwhile, then the turnover, the takings and "Total Caisse". A failed request
 // leaves it empty. The fresh record replaces AppController's without notifying.
-class CashRegisterStatusDialog : public QDialog {
+class CashRegisterStatusDialog final : public QDialog {
     Q_OBJECT
 public:
     CashRegisterStatusDialog(ControllerRegistry& registry, QWidget* screen);

@@ -16,7 +16,7 @@ class QVBoxLayout;
 // "Frais de caisse du jour": the costs booked on the current cash register, to correct,
 // complete and save. Shows a progress indicator until the day's lines arrive, then the
 // headers above the rows. Owns a message bar of its own.
-class CostsDialog : public QDialog {
+class CostsDialog final : public QDialog {
     Q_OBJECT
 public:
     // Opens the dialog modally over `parent` (QDialog::open()); it deletes itself on closing.

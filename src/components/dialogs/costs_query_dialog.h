@@ -12,7 +12,7 @@ class QListWidget;
 
 // "Choisir un Frais": the server's catalogue of costs, one entry per cost showing its
 // designation. Choosing an entry (Enter, or a click) hands it over and closes the picker.
-class CostsQueryDialog : public QDialog {
+class CostsQueryDialog final : public QDialog {
     Q_OBJECT
 public:
     using Chosen = std::function<void(const Cost& chosen)>;

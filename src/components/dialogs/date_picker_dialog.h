@@ -9,7 +9,7 @@ class QCalendarWidget;
 
 // A French calendar to pick one day between two dates. "OK", a double click or Enter on a
 // day hands the day over and closes; "Annuler" and Escape close without a change.
-class DatePickerDialog : public QDialog {
+class DatePickerDialog final : public QDialog {
     Q_OBJECT
 public:
     using PickAction = std::function<void(const QDate& day)>;

@@ -7,7 +7,7 @@ class QPushButton;
 
 // Asks the cashier to confirm the deletion of an invoice line, showing what the line holds.
 // "Supprimer la ligne" accepts the dialog, "Annuler" (or Escape) rejects it.
-class DeleteLineDialog : public QDialog {
+class DeleteLineDialog final : public QDialog {
     Q_OBJECT
 public:
     static inline const QString titleText = QStringLiteral("Suppression de ligne");

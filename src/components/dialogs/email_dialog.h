@@ -17,7 +17,7 @@ class QPushButton;
 // the mail server took the message. A failure is shown in the dialog ("Envoi impossible : ..."),
 // which stays open with what was typed. Without a way to send (no mail server configured),
 // "Envoyer" is disabled and its tooltip says what to configure. Enter in the input does nothing.
-class EmailDialog : public QDialog {
+class EmailDialog final : public QDialog {
     Q_OBJECT
 public:
     static inline const QString recipientLabel = QStringLiteral("Destinataire");

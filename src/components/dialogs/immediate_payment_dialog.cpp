@@ -39,7 +39,7 @@ ImmediatePaymentDialog::ImmediatePaymentDialog(ControllerRegistry& registry, Doc
       m_payments(registry.get<PaymentController>()),
       m_focus(registry.get<PaymentFocusController>()),
       m_document(std::move(document)),
-      m_amountDue(new QLabel(_ttcAmountForCurrentInvoice(), this)),
+      m_amountDue(new QLabel(ttcAmountForCurrentInvoice(), this)),
       m_content(new QStackedWidget(this)),
       m_typesPage(new QWidget(m_content)),
       m_emptyListNotice(new QLabel(noPaymentTypeText, this)),
@@ -126,7 +126,7 @@ void ImmediatePaymentDialog::_showPaymentTypes() {
     const std::optional<Client>& client = m_registry.get<ClientController>().client();
     const Money balance = client ? Money::parse(client->balance).value_or(Money()) : Money();
     // The amount due of the document being paid, as the title shows it.
-    auto* solde = new SoldeCheckbox(m_payments, balance, Money::parse(_ttcAmount()).value_or(Money()), m_typesPage);
+    auto* solde = new SoldeCheckbox(m_payments, balance, Money::parse(ttcAmount()).value_or(Money()), m_typesPage);
     auto* page = new QVBoxLayout(m_typesPage);
     page->addWidget(m_paymentMethods);
     page->addSpacing(10);

@@ -30,8 +30,8 @@ public:
     ImmediatePaymentDialog(ControllerRegistry& registry, DocumentToPay document, QWidget* parent);
 
     // The amount due as received, and followed by " €" as the title shows it.
-    QString _ttcAmount() const { return m_document.amountDue(); }
-    QString _ttcAmountForCurrentInvoice() const { return _ttcAmount() + QStringLiteral(" €"); }
+    QString ttcAmount() const { return m_document.amountDue(); }
+    QString ttcAmountForCurrentInvoice() const { return ttcAmount() + QStringLiteral(" €"); }
 
     // Null until the payment types have arrived (and when none came).
     ImmediatePaymentMethod* paymentMethods() const { return m_paymentMethods; }

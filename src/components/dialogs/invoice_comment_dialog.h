@@ -8,7 +8,7 @@ class QWidget;
 
 // "Saisir un commentaire": a five-line input bound to the invoice comment. It has no buttons:
 // Escape or a click outside closes it, and what was typed is already in the comment.
-class InvoiceCommentDialog : public QDialog {
+class InvoiceCommentDialog final : public QDialog {
     Q_OBJECT
 public:
     static inline const QString titleText = QStringLiteral("Saisir un commentaire");

@@ -6,7 +6,7 @@
 // "Factures en attente": a client's pending invoices, most recent first (those without a
 // creation date last), one entry per pending invoice ("date - number - total with tax €").
 // Choosing one loads it into the invoice entry.
-class InvoicesPendingDialog : public RecordPickerDialog<InvoicePending> {
+class InvoicesPendingDialog final : public RecordPickerDialog<InvoicePending> {
     Q_OBJECT
 public:
     static inline const QString titleText = QStringLiteral("Factures en attente");

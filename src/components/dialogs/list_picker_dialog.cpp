@@ -22,7 +22,7 @@ bool isListHandlerKey(int key) {
 }
 
 // Rows with room above and below their text.
-class RoomyRows : public QStyledItemDelegate {
+class RoomyRows final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {

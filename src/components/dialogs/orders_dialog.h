@@ -5,7 +5,7 @@
 
 // "Commandes en attente": a client's waiting orders, most recent first, one entry per order
 // ("created at - number - total with tax €"). Choosing one loads it into the invoice entry.
-class OrdersDialog : public RecordPickerDialog<Order> {
+class OrdersDialog final : public RecordPickerDialog<Order> {
     Q_OBJECT
 public:
     static inline const QString titleText = QStringLiteral("Commandes en attente");

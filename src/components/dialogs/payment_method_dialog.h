@@ -15,7 +15,7 @@ class QPushButton;
 // first one focused; Left and Right move from one to the next, round the row. Pressing a type
 // makes it the current turn's, closes the picker and, 100 ms later, gives the focus to that
 // type's amount input on the detailed payment screen. F1 to F12 do nothing here.
-class PaymentMethodDialog : public QDialog {
+class PaymentMethodDialog final : public QDialog {
     Q_OBJECT
 public:
     static inline const QString titleText = QStringLiteral("Veuillez choisir un moyen de paiement");

@@ -16,7 +16,7 @@ class QPushButton;
 // with tax ("Total a régler : "), together 40 % of the window wide and 60 % high. A button of a row
 // closes it accepted with that row's choice; "Annuler" and Escape close it without one. F1 to
 // F12 do nothing while it is open.
-class UnpaidInvoicesDialog : public QDialog {
+class UnpaidInvoicesDialog final : public QDialog {
     Q_OBJECT
 public:
     static inline const QString titleText = QStringLiteral("Factures non réglées");

@@ -8,7 +8,7 @@ class QPushButton;
 // "Impossible de valider.": part of the current payment type's amount is not spread yet.
 // "Passer en crédit client" (focused) puts the rest on the first invoice and closes;
 // "Annuler" only closes. Left and Right go from one button to the other.
-class ValidateDetailledPaymentDialog : public QDialog {
+class ValidateDetailledPaymentDialog final : public QDialog {
     Q_OBJECT
 public:
     static inline const QString titleText = QStringLiteral("Impossible de valider.");

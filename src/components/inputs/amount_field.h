@@ -7,7 +7,7 @@ class QLineEdit;
 
 // An amount input: the text right-aligned, followed by "€", with an optional message line
 // under it.
-class AmountField : public QWidget {
+class AmountField final : public QWidget {
     Q_OBJECT
 public:
     explicit AmountField(QWidget* parent = nullptr);

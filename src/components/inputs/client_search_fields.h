@@ -32,14 +32,14 @@ private:
 };
 
 // "Code client": empty, Enter goes to the client name field.
-class ClientFieldCodeSearch : public ClientSearchField {
+class ClientFieldCodeSearch final : public ClientSearchField {
     Q_OBJECT
 public:
     ClientFieldCodeSearch(ControllerRegistry& registry, SearchAction search, QWidget* parent = nullptr);
 };
 
 // "Description client": empty, Enter goes back to the client code field.
-class ClientFieldNameSearch : public ClientSearchField {
+class ClientFieldNameSearch final : public ClientSearchField {
     Q_OBJECT
 public:
     ClientFieldNameSearch(ControllerRegistry& registry, SearchAction search, QWidget* parent = nullptr);

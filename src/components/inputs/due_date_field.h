@@ -12,7 +12,7 @@ class QToolButton;
 //    ago to the end of the year that writes the picked day into it;
 //  - a client without credit: the due date set to today each time the form is built, and a
 //    calendar that offers today alone.
-class DueDateField : public QWidget {
+class DueDateField final : public QWidget {
     Q_OBJECT
 public:
     enum class Form { NoClient, Credit, NoCredit };

@@ -10,7 +10,7 @@ class ControllerRegistry;
 // "Montant payé : ": the amount the client hands over, the first step of a detailed payment.
 // Usable until that amount is entered. Enter with a readable amount records it and runs
 // `choosePaymentType`; any other text keeps the focus in the input.
-class PaidAmoundInput : public QWidget {
+class PaidAmoundInput final : public QWidget {
     Q_OBJECT
 public:
     PaidAmoundInput(ControllerRegistry& registry, std::function<void()> choosePaymentType, QWidget* parent = nullptr);

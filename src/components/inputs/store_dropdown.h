@@ -8,7 +8,7 @@ class ControllerRegistry;
 // with the store row, after every client choice: it first hands the client's stores to
 // StoreDropdownController, so the first store is selected again. Picking a store selects it;
 // the shown store follows the controller.
-class DropdownStore : public QComboBox {
+class DropdownStore final : public QComboBox {
     Q_OBJECT
 public:
     explicit DropdownStore(ControllerRegistry& registry, QWidget* parent = nullptr);

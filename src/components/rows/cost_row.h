@@ -20,7 +20,7 @@ int costColumnWidth(CostColumn column, int contentWidth);
 // row's focus handles. Arrows move through CostsController's keyboard order, Enter moves on
 // (or opens the catalogue from an empty designation, or adds a row from the last column),
 // Delete removes this very row.
-class CostRow : public QWidget {
+class CostRow final : public QWidget {
     Q_OBJECT
 public:
     CostRow(CostRowState& state, CostsController& controller, CostsCatalogueOpener openCatalogue,

@@ -123,7 +123,7 @@ void DetailledPaymentInvoiceRow::setRemaining(const QString& amount) {
     m_remaining->setText(amount + QStringLiteral(" €"));
 }
 
-QString DetailledPaymentInvoiceRow::_iconForStatus(PaymentStatus status) {
+QString DetailledPaymentInvoiceRow::iconForStatus(PaymentStatus status) {
     switch (status) {
     case PaymentStatus::ok:
         return QStringLiteral("<span style='color:%1'>✔</span>").arg(Theme::success().name());
@@ -138,7 +138,7 @@ QString DetailledPaymentInvoiceRow::_iconForStatus(PaymentStatus status) {
 }
 
 void DetailledPaymentInvoiceRow::setStatus(PaymentStatus status) {
-    const QString icon = _iconForStatus(status);
+    const QString icon = iconForStatus(status);
     if (m_statusIcon->text() != icon)
         m_statusIcon->setText(icon);
 }

@@ -26,7 +26,7 @@ void fitToWindow(QWidget& row, int windowWidth);
 
 // One invoice row: four read-only cells, the amount input, the remaining amount and the status
 // (icon, divider, message). It draws what it is given; the list that made it wires the input.
-class DetailledPaymentInvoiceRow : public QWidget {
+class DetailledPaymentInvoiceRow final : public QWidget {
     Q_OBJECT
 public:
     // `cells`: number, date, already paid, total with tax (texts as shown).
@@ -48,7 +48,7 @@ public:
     void setMessage(const QString& message);
 
     // ok: a green check mark; waiting: a black hourglass; error: a red error sign.
-    static QString _iconForStatus(PaymentStatus status);
+    static QString iconForStatus(PaymentStatus status);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -21,7 +21,7 @@ bool isDigits(const QString& text) {
 // Lets only the characters 0 to 9 be typed ("12a" stays "12"); a paste brings its digits
 // alone. Keys are filtered rather than texts validated, so that a text set by the program is
 // shown and kept as it is: a saved line may come back with a negative quantity.
-class DigitsOnlyFilter : public QObject {
+class DigitsOnlyFilter final : public QObject {
 public:
     explicit DigitsOnlyFilter(QLineEdit* input) : QObject(input), m_input(input) {
         input->installEventFilter(this);
@@ -49,7 +49,7 @@ private:
 };
 
 // Hands the key presses of the input to its cell before the input sees them.
-class CellKeyFilter : public QObject {
+class CellKeyFilter final : public QObject {
 public:
     CellKeyFilter(std::function<bool(const QKeyEvent&)> onKey, QObject* parent)
         : QObject(parent), m_onKey(std::move(onKey)) {}
@@ -76,7 +76,7 @@ constexpr int suffixGap = 2;
 //
 // The program's style paints every pixel of it (a white background with square corners), so it
 // is opaque: a key typed repaints the input alone, not the row and the grid beneath it.
-class GridInput : public QLineEdit {
+class GridInput final : public QLineEdit {
 public:
     explicit GridInput(QWidget* parent) : QLineEdit(parent) {
         Theme::setLook(*this, Theme::Look::GridInput);

@@ -22,7 +22,7 @@ class QLineEdit;
 // The input is the cell's only widget, a child of the row; the text after it ("€") and the
 // message are painted by the row: a label for each in every cell of every row would weigh on
 // the grid for texts that never change or are nearly always empty.
-class InputTableLine : public LineCell {
+class InputTableLine final : public LineCell {
 public:
     struct Options {
         Qt::Alignment alignment = Qt::AlignLeft;

@@ -10,7 +10,7 @@
 // A read-only cell of the invoice grid: one value of its line as text, in a smaller font when
 // the column is too narrow for it. Painted by its row rather than being a label: a label in each
 // read-only cell of every row weighed on the grid's memory and on each of its repaints.
-class ReadOnlyTableCell : public LineCell {
+class ReadOnlyTableCell final : public LineCell {
 public:
     using TextOf = std::function<QString(const ArticleLine&)>;
 

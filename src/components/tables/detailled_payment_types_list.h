@@ -14,7 +14,7 @@ class TextBuffer;
 
 // One payment type's amount: its name, then an input usable only while this type is the
 // current turn's. Enter with a readable amount records it as the turn's amount and moves on.
-class DetailledPaymentTypeInput : public QWidget {
+class DetailledPaymentTypeInput final : public QWidget {
     Q_OBJECT
 public:
     DetailledPaymentTypeInput(ControllerRegistry& registry, const PaymentType& type, TextBuffer& buffer,
@@ -37,7 +37,7 @@ private:
 
 // The strip of payment types, side by side, one amount input each, made again whenever the
 // payment types are replaced.
-class DetailledPaymentTypesList : public QWidget {
+class DetailledPaymentTypesList final : public QWidget {
     Q_OBJECT
 public:
     explicit DetailledPaymentTypesList(ControllerRegistry& registry, QWidget* parent = nullptr);

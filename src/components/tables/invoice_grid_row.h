@@ -11,7 +11,7 @@ class LineCell;
 // by the row around the inputs of the editable ones. The grid keeps a few of these,
 // enough to fill its view, and gives each the line it has to show as the grid scrolls; a row
 // without a line is parked out of sight.
-class InvoiceGridRowWidget : public QWidget {
+class InvoiceGridRowWidget final : public QWidget {
     Q_OBJECT
 public:
     explicit InvoiceGridRowWidget(QWidget* parent);

@@ -26,7 +26,7 @@ class TextBinding;
 // The row holding the keyboard focus keeps its invoice while it is scrolled out of view. An input
 // asked to take the focus while its invoice is out of view scrolls the list to it, and the focus
 // lands once a row shows the invoice.
-class InvoicesToImpactList : public QWidget {
+class InvoicesToImpactList final : public QWidget {
     Q_OBJECT
 public:
     static inline const QString noInvoiceText = QStringLiteral("Aucune facture non réglée");

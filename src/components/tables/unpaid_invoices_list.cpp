@@ -52,7 +52,7 @@ RowLines linesOf(const QRect& row) {
 
 } // namespace
 
-class UnpaidInvoicesModel : public QAbstractListModel {
+class UnpaidInvoicesModel final : public QAbstractListModel {
 public:
     UnpaidInvoicesModel(std::vector<Invoice> invoices, QObject* parent)
         : QAbstractListModel(parent), m_invoices(std::move(invoices)) {
@@ -79,7 +79,7 @@ private:
 
 namespace {
 
-class UnpaidInvoiceDelegate : public QStyledItemDelegate {
+class UnpaidInvoiceDelegate final : public QStyledItemDelegate {
 public:
     explicit UnpaidInvoiceDelegate(UnpaidInvoicesList& list)
         : QStyledItemDelegate(&list), m_list(list), m_icons{ButtonIcons(Theme::primary()), ButtonIcons(Qt::white)} {}

@@ -9,7 +9,7 @@ struct Article;
 // What a scanned code does: the article with that barcode goes into the invoice, each scan in a
 // line of its own, followed by an empty line ready for the next scan or for typing. The focus is
 // not moved. Holds no state: make one whenever it is needed.
-class BarcodeScanService {
+class BarcodeScanService final {
 public:
     // "sélectionner" written with e followed by a combining acute accent (U+0301).
     static inline const QString noClientText = QStringLiteral("Veuillez se\u0301lectionner un client");

@@ -7,7 +7,7 @@ class QWidget;
 struct Client;
 
 // The check every operation that needs a client starts with.
-class ClientCheck {
+class ClientCheck final {
 public:
     ClientCheck() = delete;
 

@@ -3,20 +3,18 @@
 #include "components/dialogs/payment_method_dialog.h"
 #include "components/dialogs/validate_detailled_payment_dialog.h"
 #include "core/controller_registry.h"
-#include "gui/controllers/dialogs_controller.h"
+#include "gui/controllers/dialog_controller.h"
 #include "pages/detailled_payment_page.h"
-#include "pages/home_page.h"
 #include "ui_kit/modal_dialog.h"
+#include "ui_kit/page_stack.h"
 
-DetailledPaymentPage*
-DetailledPaymentDialogs::showDetailledPaymentDialog(std::optional<InvoicePending> pending) {
-    auto* home = qobject_cast<HomePage*>(m_registry.get<DialogController>().mainWindow());
-    if (!home)
+DetailledPaymentPage* DetailledPaymentDialogs::showDetailledPaymentPage(std::optional<InvoicePending> pending) {
+    PageStack* pages = m_registry.get<DialogController>().pageStack();
+    if (!pages)
         return nullptr;
     auto* page = new DetailledPaymentPage(m_registry, std::move(pending));
-    QObject::connect(page, &DetailledPaymentPage::closeRequested, home,
-                     [home, page] { home->popPage(page); });
-    home->pushPage(page);
+    QObject::connect(page, &DetailledPaymentPage::closeRequested, pages, [pages, page] { pages->pop(page); });
+    pages->push(page);
     return page;
 }
 

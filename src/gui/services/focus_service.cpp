@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QWidget>
 
 #include <algorithm>
 
@@ -11,22 +10,13 @@ namespace {
 
 bool isFunctionKey(int key) { return key >= Qt::Key_F1 && key <= Qt::Key_F12; }
 
-// The dialog the context belongs to: the context itself or the window holding it.
-QDialog* dialogOf(QWidget* context) {
-    if (!context)
-        return nullptr;
-    if (auto* dialog = qobject_cast<QDialog*>(context))
-        return dialog;
-    return qobject_cast<QDialog*>(context->window());
-}
-
 } // namespace
 
-FocusHandle::KeyHandler FocusService::generateFocusOnKeyEventForList(QWidget* context,
+FocusHandle::KeyHandler FocusService::generateFocusOnKeyEventForList(QDialog* dialog,
                                                                      std::vector<FocusHandle*> handles,
                                                                      std::function<void()> onEnter,
                                                                      std::function<void()> redraw) {
-    return [context = QPointer<QWidget>(context), handles = std::move(handles), onEnter = std::move(onEnter),
+    return [dialog = QPointer<QDialog>(dialog), handles = std::move(handles), onEnter = std::move(onEnter),
             redraw = std::move(redraw)](const QKeyEvent& event) {
         if (event.type() != QEvent::KeyPress)
             return KeyResult::Ignored;
@@ -50,7 +40,7 @@ FocusHandle::KeyHandler FocusService::generateFocusOnKeyEventForList(QWidget* co
         case Qt::Key_Escape:
             // Consumed once the dialog is closed: passed on, the dialog's own Escape would close
             // it a second time and report its result twice.
-            if (QDialog* dialog = dialogOf(context)) {
+            if (dialog) {
                 dialog->reject();
                 return KeyResult::Handled;
             }

@@ -5,11 +5,11 @@
 #include <functional>
 #include <vector>
 
-class QWidget;
+class QDialog;
 
 // Keyboard navigation of the list pickers (client picker, article picker): one focus handle
 // per entry, moved with Up and Down. Stateless.
-class FocusService {
+class FocusService final {
 public:
     FocusService() = delete;
 
@@ -17,11 +17,11 @@ public:
     //  - Up / Down: the focus moves to the previous / next entry (no wrap-around), then
     //    `redraw` runs so that the highlight follows;
     //  - Enter: `onEnter` runs;
-    //  - Escape: the dialog holding `context` is closed, once, with the result false (rejected),
-    //    and the key is consumed;
+    //  - Escape: `dialog` (the picker) is closed, once, with the result false (rejected), and
+    //    the key is consumed;
     //  - F1 to F12: swallowed, so the main window's commands cannot run under the picker.
     // Up, Down and Enter are reported as not handled after their action, like every other key.
-    static FocusHandle::KeyHandler generateFocusOnKeyEventForList(QWidget* context,
+    static FocusHandle::KeyHandler generateFocusOnKeyEventForList(QDialog* dialog,
                                                                   std::vector<FocusHandle*> handles,
                                                                   std::function<void()> onEnter,
                                                                   std::function<void()> redraw);

@@ -12,7 +12,7 @@
 #include "controllers/invoice_comment_controller.h"
 #include "core/controller_registry.h"
 #include "core/document_folder.h"
-#include "gui/controllers/dialogs_controller.h"
+#include "gui/controllers/dialog_controller.h"
 #include "gui/services/client_check.h"
 #include "gui/services/invoice_entry_loader.h"
 #include "gui/services/payment_dialogs_service.h"

@@ -19,7 +19,7 @@ class QWidget;
 // picker for the chosen client; the comment (F6); the client's unpaid invoices with their PDF
 // viewer, e-mail and payment. One per registry, so that F4 pressed again while its query is on
 // its way opens one picker, not two.
-class InvoiceDialogsService : public QObject {
+class InvoiceDialogsService final : public QObject {
     Q_OBJECT
 public:
     static inline const QString noWaitingOrderText = QStringLiteral("Aucune commande en attente");

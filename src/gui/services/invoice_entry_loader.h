@@ -10,7 +10,7 @@ struct InvoicePending;
 //
 // Throws AppError, before anything changes, when a line holds a quantity or a price that the
 // entry cannot compute with: a half-loaded invoice saved later would overwrite the pending one.
-class InvoiceEntryLoader {
+class InvoiceEntryLoader final {
 public:
     InvoiceEntryLoader() = delete;
 

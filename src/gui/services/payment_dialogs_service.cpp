@@ -6,7 +6,7 @@
 #include "controllers/delayed_payment_flow.h"
 #include "controllers/payment_focus_controller.h"
 #include "core/controller_registry.h"
-#include "gui/controllers/dialogs_controller.h"
+#include "gui/controllers/dialog_controller.h"
 #include "gui/services/detailled_payment_dialogs.h"
 #include "gui/services/snackbar_service.h"
 #include "ui_kit/modal_dialog.h"
@@ -50,19 +50,19 @@ PaymentChoiceDialog* PaymentDialogsService::showPaymentInvoiceDialog(QWidget* co
     focus.delayedPaymentFocus.setKeyHandler(_delayedPaymentEvent());
 
     ControllerRegistry* registry = &m_registry;
-    QObject::connect(choice->immediateButton(), &QPushButton::clicked, choice, [registry, choice, document] {
-        const QPointer<QWidget> context = choice->parentWidget();
+    const QPointer<QWidget> screen = context;
+    QObject::connect(choice->immediateButton(), &QPushButton::clicked, choice, [registry, choice, screen, document] {
         choice->accept();
-        PaymentDialogsService(*registry).showImmediatePaymentDialog(context, document);
+        PaymentDialogsService(*registry).showImmediatePaymentDialog(screen, document);
     });
     QObject::connect(choice->detailledButton(), &QPushButton::clicked, choice, [registry, choice, document] {
         choice->accept();
-        DetailledPaymentDialogs(*registry).showDetailledPaymentDialog(document.pending);
+        DetailledPaymentDialogs(*registry).showDetailledPaymentPage(document.pending);
     });
     if (QPushButton* delayed = choice->delayedButton()) {
         QObject::connect(delayed, &QPushButton::clicked, choice,
                          [&delayedPayment, document] { delayedPayment.payLater(document); });
-        _showDelayedPaymentOutcomes(*choice);
+        _showDelayedPaymentOutcomes(*choice, screen);
     }
     ModalDialog::open(*choice);
     return choice;
@@ -72,10 +72,9 @@ void PaymentDialogsService::showImmediatePaymentDialog(QWidget* context, const D
     ModalDialog::open(*new ImmediatePaymentDialog(m_registry, document, _mainWindowOr(context)));
 }
 
-void PaymentDialogsService::_showDelayedPaymentOutcomes(PaymentChoiceDialog& choice) const {
+void PaymentDialogsService::_showDelayedPaymentOutcomes(PaymentChoiceDialog& choice,
+                                                        const QPointer<QWidget>& screen) const {
     auto& delayedPayment = m_registry.get<DelayedPaymentFlow>();
-    // The messages go to the screen under the choice, which stays when the choice closes.
-    const QPointer<QWidget> screen = choice.parentWidget();
     QObject::connect(&delayedPayment, &DelayedPaymentFlow::nothingToPay, &choice,
                      [screen] { SnackBarService::showNotFound(screen); });
     QObject::connect(&delayedPayment, &DelayedPaymentFlow::noInvoiceSelected, &choice, [screen] {

@@ -3,6 +3,8 @@
 #include "core/focus_handle.h"
 #include "models/document_to_pay.h"
 
+#include <QPointer>
+
 class ControllerRegistry;
 class PaymentChoiceDialog;
 class QWidget;
@@ -22,17 +24,17 @@ public:
     // Opens the immediate payment dialog over the main window.
     void showImmediatePaymentDialog(QWidget* context, const DocumentToPay& document) const;
 
+private:
     // The arrow keys of the three choice buttons (key-down only; Left and Right are always
     // consumed there, so the toolkit never moves the focus by itself).
     FocusHandle::KeyHandler _immediatePaymentEvent() const;
     // Right reaches "Règlement ultérieur" only when `delayedOffered`.
     FocusHandle::KeyHandler _detailledPaymentEvent(bool delayedOffered) const;
     FocusHandle::KeyHandler _delayedPaymentEvent() const;
-
-private:
-    // Shows what DelayedPaymentFlow tells while `choice` is open, and closes it once the sale
-    // is put off.
-    void _showDelayedPaymentOutcomes(PaymentChoiceDialog& choice) const;
+    // Shows what DelayedPaymentFlow tells while `choice` is open, on the message bar of `screen`
+    // (the screen the choice was opened over, which stays when the choice closes), and closes
+    // the choice once the sale is put off.
+    void _showDelayedPaymentOutcomes(PaymentChoiceDialog& choice, const QPointer<QWidget>& screen) const;
     // The main window, where the payment dialogs open; `context` until it exists.
     QWidget* _mainWindowOr(QWidget* context) const;
 

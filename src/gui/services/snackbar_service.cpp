@@ -20,10 +20,11 @@ void SnackBarService::showSuccess(QWidget* context, const QString& text) {
 }
 
 SnackBar* SnackBarService::barFor(QWidget* context) {
-    // parentWidget() of a dialog is the window it was opened over, so the walk goes from a
-    // dialog's own bar to the bar of the window beneath it.
-    for (QWidget* widget = context; widget; widget = widget->parentWidget()) {
-        if (auto* bar = widget->findChild<SnackBar*>(QString(), Qt::FindDirectChildrenOnly))
+    // The bar registered with the context's window; a dialog without a bar of its own shows its
+    // messages on the bar of the window it was opened over (its parent).
+    for (QWidget* window = context ? context->window() : nullptr; window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (SnackBar* bar = SnackBar::registeredWith(*window))
             return bar;
     }
     return nullptr;

@@ -8,10 +8,10 @@ class AppError;
 class QWidget;
 
 // Transient messages. Each call writes the message as one console line, then shows it on the
-// message bar of the context's screen tree: the nearest bar found going up from the context
-// (a dialog that owns one comes before the window under it). Without a bar only the console
-// line remains.
-class SnackBarService {
+// message bar registered with the context's window (SnackBar::registeredWith); a dialog without
+// a bar of its own shows it on the bar of the window it was opened over. Without a bar only the
+// console line remains.
+class SnackBarService final {
 public:
     static inline const QString notFoundText = QStringLiteral("La ressource demandée n'a pas été trouvée");
 

@@ -5,7 +5,7 @@
 #include "components/table_cells/read_only_table_cell.h"
 #include "controllers/app_controller.h"
 #include "controllers/client_controller.h"
-#include "gui/controllers/dialogs_controller.h"
+#include "gui/controllers/dialog_controller.h"
 #include "controllers/focus_controller.h"
 #include "core/app_error.h"
 #include "core/controller_registry.h"

@@ -27,7 +27,7 @@ struct NewTableLine {
 // out the deletion of a line. Holds no state of its own: make one whenever it is needed. The
 // controllers are reached through the registry, and dialogs open over the main window
 // (DialogController::mainWindow).
-class TableService {
+class TableService final {
 public:
     using NewLine = NewTableLine;
 
@@ -61,6 +61,7 @@ public:
     // points into the table would move under it while rows are inserted.
     bool insertDeleteLineAfterLine(ArticleLinePtr line);
 
+private:
     // The nine cells of a row, one builder per column, each parented to `row`.
     LineCell* _articleCodeField(QWidget* row);
     LineCell* _articleNameField(QWidget* row);
@@ -72,7 +73,6 @@ public:
     LineCell* _totalPriceField(QWidget* row);
     LineCell* _vatRateField(QWidget* row);
 
-private:
     // Enter in the article code / name cell with a text: the article search takes over here.
     void _showArticleDialog(const QString& query, const ArticleLinePtr& line);
     // Enter in an empty article name cell: the "an article is required" notice goes here.

@@ -1,4 +1,4 @@
-#include "gui/controllers/dialogs_controller.h"
+#include "gui/controllers/dialog_controller.h"
 
 #include "components/dialogs/article_needed_dialog.h"
 #include "components/dialogs/cash_register_status_dialog.h"
@@ -80,7 +80,7 @@ void DialogController::showClientDialog(const QString& query, ClientField origin
     m_clientSearch->search(query, origin);
 }
 
-void DialogController::_handleClientChosen(const Client& client) {
+void DialogController::handleClientChosen(const Client& client) {
     m_clientSearch->chooseClient(client);
 }
 
@@ -90,8 +90,4 @@ void DialogController::showArticleDialog(const QString& query, const std::shared
 
 void DialogController::showArticleNeededDialog() {
     ModalDialog::open(*new ArticleNeededDialog(screenContext()));
-}
-
-void DialogController::_handleArticleChosen(ArticleLine& line) {
-    ArticleSearch::handleArticleChosen(line);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/observable.h"
+#include "ui_kit/page_stack.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,6 +33,9 @@ public:
     // The main window's handle, over which its dialogs open; null until the main window exists.
     QWidget* mainWindow() const { return m_mainWindow; }
     void setMainWindow(QWidget* mainWindow) { m_mainWindow = mainWindow; }
+    // The stack of full screens over the main window's frame; null until the main window exists.
+    PageStack* pageStack() const { return m_pageStack; }
+    void setPageStack(PageStack* pages) { m_pageStack = pages; }
 
     // Menu operations: each opens its dialog modally over the main window and returns at once.
     void showCashRegisterStatusDialog();
@@ -53,7 +57,7 @@ public:
     // picker opens by the search rule below.
     void showClientDialog(const QString& query, ClientField origin);
     // Makes `client` the client of a new invoice.
-    void _handleClientChosen(const Client& client);
+    void handleClientChosen(const Client& client);
     ClientSearch& clientSearch() { return *m_clientSearch; }
 
     // Article search of the invoice grid: `query` is the text of the line's code or name cell.
@@ -61,8 +65,6 @@ public:
     void showArticleDialog(const QString& query, const std::shared_ptr<ArticleLine>& line);
     // "Un Article est obligatoire", over the screen context; Enter closes it.
     void showArticleNeededDialog();
-    // Where typing goes on after an article was chosen for `line`.
-    void _handleArticleChosen(ArticleLine& line);
     ArticleSearch& articleSearch() { return *m_articleSearch; }
 
 private:
@@ -78,6 +80,7 @@ private:
     ControllerRegistry& m_registry;
     QPointer<QWidget> m_screenContext;
     QPointer<QWidget> m_mainWindow;
+    QPointer<PageStack> m_pageStack;
     ClientSearch* m_clientSearch;
     ArticleSearch* m_articleSearch;
 };
