@@ -2,7 +2,15 @@
 # translation unit (most of a test file's compile time went to the Qt, JSON and program headers
 # and the templates they instantiate, the same in every file); ctest still runs each file on its
 # own, under its name, on the offscreen platform (tests/support/test_main.h).
-set(KORVELL_TESTS_PER_PROGRAM 6 CACHE STRING "Test files compiled together into one test program")
+set(KORVELL_TESTS_PER_PROGRAM 8 CACHE STRING "Test files compiled together into one test program")
+
+# The tests' own code is compiled without optimisation and with line tables only (unless in
+# Release, which the benchmarks use): a third of a test file's compile time went to optimising
+# and describing code that runs once, while what the tests measure is the program's, compiled
+# as the program is.
+function(korvell_test_code target)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Release>>:-O0 -g1>)
+endfunction()
 
 # korvell_test_programs(<prefix> LIBRARIES <libraries...> SOURCES <tst_*.cpp...>): the programs
 # <prefix>_1, <prefix>_2... and one test per source file.
@@ -23,6 +31,7 @@ function(korvell_test_program program libraries)
     add_executable(${program} ${CMAKE_SOURCE_DIR}/tests/test_main.cpp ${ARGN})
     target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${program} PRIVATE ${libraries})
+    korvell_test_code(${program})
     if(KORVELL_UNITY_BUILD)
         set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
     endif()
