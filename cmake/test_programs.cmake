@@ -2,7 +2,7 @@
 # translation unit (most of a test file's compile time went to the Qt, JSON and program headers
 # and the templates they instantiate, the same in every file); ctest still runs each file on its
 # own, under its name, on the offscreen platform (tests/support/test_main.h).
-set(KORVELL_TESTS_PER_PROGRAM 8 CACHE STRING "Test files compiled together into one test program")
+set(KORVELL_TESTS_PER_PROGRAM 10 CACHE STRING "Test files compiled together into one test program")
 
 # The tests' own code is compiled without optimisation and with line tables only (unless in
 # Release, which the benchmarks use): a third of a test file's compile time went to optimising
