@@ -23,6 +23,7 @@
 #include "support/fake_back_office.h"
 #include "support/hostile_server.h"
 #include "support/test_env.h"
+#include "support/test_main.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -971,5 +972,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ApiServiceTest)
+KORVELL_GUILESS_TEST_MAIN(ApiServiceTest)
 #include "tst_api_service.moc"

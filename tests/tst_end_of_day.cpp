@@ -13,6 +13,7 @@
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
 #include "support/main_window_fixture.h"
+#include "support/test_main.h"
 #include "ui_kit/snack_bar.h"
 #include "ui_kit/theme.h"
 
@@ -598,5 +599,5 @@ private:
     std::unique_ptr<QTemporaryDir> m_documents;
 };
 
-QTEST_MAIN(EndOfDayTest)
+KORVELL_TEST_MAIN(EndOfDayTest)
 #include "tst_end_of_day.moc"

@@ -12,6 +12,7 @@
 #include "support/back_office_test.h"
 #include "support/key_helpers.h"
 #include "support/mail_catcher.h"
+#include "support/test_main.h"
 #include "support/test_pdf.h"
 #include "ui_kit/snack_bar.h"
 
@@ -294,5 +295,5 @@ private:
     MailCatcher m_catcher{QStringList{QStringLiteral("inconnu@exemple.fr")}};
 };
 
-QTEST_MAIN(TestInvoiceEmail)
+KORVELL_TEST_MAIN(TestInvoiceEmail)
 #include "tst_invoice_email.moc"

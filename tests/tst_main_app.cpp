@@ -15,6 +15,7 @@
 #include "gui/services/client_search.h"
 #include "support/fake_back_office.h"
 #include "support/test_env.h"
+#include "support/test_main.h"
 
 #include <QGuiApplication>
 #include <QFile>
@@ -274,5 +275,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MainAppTest)
+KORVELL_TEST_MAIN(MainAppTest)
 #include "tst_main_app.moc"

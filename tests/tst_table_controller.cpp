@@ -4,6 +4,7 @@
 #include "core/app_error.h"
 #include "core/controller_registry.h"
 #include "controllers/vat_controller.h"
+#include "support/test_main.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -414,5 +415,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TableControllerTest)
+KORVELL_GUILESS_TEST_MAIN(TableControllerTest)
 #include "tst_table_controller.moc"

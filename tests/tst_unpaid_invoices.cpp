@@ -16,6 +16,7 @@
 #include "support/invoice_entry_fixture.h"
 #include "support/key_helpers.h"
 #include "support/payment_fixture.h"
+#include "support/test_main.h"
 #include "support/test_pdf.h"
 #include "ui_kit/modal_dialog.h"
 #include "ui_kit/snack_bar.h"
@@ -35,7 +36,6 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 
-using InvoiceEntryFixture::body;
 
 namespace {
 
@@ -624,5 +624,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUnpaidInvoices)
+KORVELL_TEST_MAIN(TestUnpaidInvoices)
 #include "tst_unpaid_invoices.moc"
