@@ -13,6 +13,7 @@
 #include "services/unpaid_invoices_query.h"
 #include "services/waiting_work_loader.h"
 #include "support/back_office_test.h"
+#include "support/test_main.h"
 #include "support/waiting_work_fixture.h"
 #include "ui_kit/snack_bar.h"
 
@@ -274,5 +275,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(FlowEndingsTest)
+KORVELL_TEST_MAIN(FlowEndingsTest)
 #include "tst_flow_endings.moc"
