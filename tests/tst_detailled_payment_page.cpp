@@ -18,6 +18,7 @@
 #include "support/invoice_entry_fixture.h"
 #include "support/key_helpers.h"
 #include "support/payment_fixture.h"
+#include "support/back_office_answers.h"
 #include "support/test_main.h"
 #include "ui_kit/shrinking_label.h"
 #include "wrappers/action_list_detailled_payment.h"
@@ -41,7 +42,6 @@ using namespace InvoiceEntryFixture;
 
 namespace {
 
-const QString unpaidPath = QStringLiteral("/api/invoice/unpaid/client/7");
 const QString pendingPath = QStringLiteral("/api/invoices-pending/31");
 
 Json invoiceJson(int id, const char* number, const char* total, const char* remaining) {
@@ -103,7 +103,7 @@ private:
     }
 
     bool openPage(const Json& unpaid = twoUnpaidInvoices) {
-        m_backOffice->answer("GET", unpaidPath, 200, body(unpaid));
+        m_backOffice->answer("GET", unpaidInvoicesPath(7), 200, body(unpaid));
         m_backOffice->answer("GET", PaymentFixture::paymentTypesPath, 200, body(cashAndCard));
         m_backOffice->answer("POST", PaymentFixture::paymentPath, 200, paymentAnswer);
         page = DetailledPaymentDialogs(m_main->registry).showDetailledPaymentPage(std::nullopt);

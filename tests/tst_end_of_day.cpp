@@ -46,7 +46,7 @@ using KeyHelpers::typeText;
 
 namespace {
 
-const QString costsPath = QStringLiteral("/api/cash-register-lines/current");
+const QString registerLinesPath = QStringLiteral("/api/cash-register-lines/current");
 
 using Counts = QList<QPair<int, int>>; // denomination index, count
 
@@ -98,7 +98,7 @@ public:
 
 protected:
     void scriptBackOffice() override {
-        m_backOffice->answer("GET", costsPath, 200, costLines({"12.30", "7,70"}));
+        m_backOffice->answer("GET", registerLinesPath, 200, costLines({"12.30", "7,70"}));
     }
 
 private Q_SLOTS:
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(QString, difference);
         m_backOffice->answer("GET", cashRegisterPath, 200, cashRegisterBody({{"cash", cash.toStdString()}}));
-        m_backOffice->answer("GET", costsPath, 200, costs);
+        m_backOffice->answer("GET", registerLinesPath, 200, costs);
         EndOfDayDialog* dialog = open(EndOfDayDocument::EditCashRegisterSheet);
         auto* form = qobject_cast<DrawerCountForm*>(dialog->form());
         form->countInput(5)->setFocus();

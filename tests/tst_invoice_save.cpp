@@ -90,7 +90,7 @@ private:
     QHash<QByteArray, std::pair<QByteArray, ScriptedAnswer>> m_byKey;
 };
 
-Client client() {
+Client chosenClient() {
     return Client::fromJson(Json{{"id", 7}, {"code", "C7"}, {"name", "Boulangerie Martin"}, {"city", "Lyon"}});
 }
 
@@ -126,7 +126,7 @@ private:
     }
     void chooseClient() {
         QVERIFY(MainWindowFixture::chooseClientAndWaitForUnpaidInvoices(
-            *m_backOffice, [this] { registry().get<ClientController>().selectClient(client()); }));
+            *m_backOffice, [this] { registry().get<ClientController>().selectClient(chosenClient()); }));
     }
 
 private Q_SLOTS:
