@@ -12,6 +12,7 @@
 #include "support/fake_back_office.h"
 #include "support/invoice_entry_fixture.h"
 #include "support/payment_fixture.h"
+#include "support/test_main.h"
 #include "ui_kit/snack_bar.h"
 
 #include <QAccessible>
@@ -217,5 +218,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAccessibility)
+KORVELL_TEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"

@@ -23,6 +23,7 @@
 #include "support/fake_back_office.h"
 #include "support/hostile_server.h"
 #include "support/test_env.h"
+#include "support/test_main.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -41,7 +42,7 @@ Q_DECLARE_METATYPE(HostileServer::Behaviour)
 
 namespace {
 const QString expiredBody = QStringLiteral(R"({"message": "Token : Expired token"})");
-const QString clientJson =
+const QString clientAnswerText =
     QStringLiteral(R"({"id": 7, "code": "C7", "name": "Café du Nord", "city": "Lille"})");
 
 // The error of an answer that is not JSON, or too deep, as the cashier sees it.
@@ -56,7 +57,7 @@ QByteArray nestedLists(int depth) {
 QByteArray clientList(int count) {
     QByteArray clients = "[";
     for (int i = 0; i < count; ++i)
-        clients += (i ? "," : "") + clientJson.toUtf8();
+        clients += (i ? "," : "") + clientAnswerText.toUtf8();
     return clients + "]";
 }
 
@@ -241,7 +242,7 @@ private Q_SLOTS:
         const QString list = QStringLiteral("Exception: Erreur de type : une liste JSON était attendue");
         const QString typeError = QStringLiteral("Exception: Erreur de type*");
         // Rule failFrom500AbsentOn404
-        QTest::newRow("A404 200 record") << "getClient" << 200 << clientJson << "record" << false;
+        QTest::newRow("A404 200 record") << "getClient" << 200 << clientAnswerText << "record" << false;
         QTest::newRow("A404 404 absent") << "getClient" << 404 << R"({"detail": "Client introuvable"})"
                                          << "absent" << false;
         QTest::newRow("A404 500 detail") << "getClient" << 500 << R"({"detail": "Base indisponible"})"
@@ -251,7 +252,7 @@ private Q_SLOTS:
         QTest::newRow("A404 401 other reads record")
             << "getClient" << 401 << R"({"detail": "Non autorisé"})" << typeError << true;
         // Rule failFrom500
-        QTest::newRow("A 200 list") << "getClients" << 200 << "[" + clientJson + "]"
+        QTest::newRow("A 200 list") << "getClients" << 200 << "[" + clientAnswerText + "]"
                                     << "list of 1" << false;
         QTest::newRow("A 404 reads list") << "getClients" << 404 << R"({"detail": "x"})" << list << false;
         QTest::newRow("A 400 list is a result") << "getClients" << 400 << "[]"
@@ -410,7 +411,7 @@ private Q_SLOTS:
     void answerDecodedWithItsCharset_data() {
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("bytes");
-        const QString body = "[" + clientJson + "]";
+        const QString body = "[" + clientAnswerText + "]";
         QTest::newRow("no charset means UTF-8") << QByteArray("application/json") << body.toUtf8();
         QTest::newRow("latin1 named")
             << QByteArray("application/json; charset=ISO-8859-1") << body.toLatin1();
@@ -971,5 +972,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ApiServiceTest)
+KORVELL_GUILESS_TEST_MAIN(ApiServiceTest)
 #include "tst_api_service.moc"

@@ -1,5 +1,6 @@
 #include "core/app_error.h"
 #include "models/article_line.h"
+#include "support/test_main.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -318,5 +319,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ArticleLineTest)
+KORVELL_GUILESS_TEST_MAIN(ArticleLineTest)
 #include "tst_article_line.moc"

@@ -8,6 +8,7 @@
 #include "support/invoice_entry_fixture.h"
 #include "support/key_helpers.h"
 #include "support/test_env.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -170,5 +171,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestArticleSearch)
+KORVELL_TEST_MAIN(TestArticleSearch)
 #include "tst_article_search.moc"

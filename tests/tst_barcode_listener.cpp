@@ -1,6 +1,7 @@
 #include "core/env.h"
 #include "listeners/barcode_keyboard_listener.h"
 #include "support/key_helpers.h"
+#include "support/test_main.h"
 #include "support/timed_keys.h"
 
 #include <QCoreApplication>
@@ -400,5 +401,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBarcodeListener)
+KORVELL_TEST_MAIN(TestBarcodeListener)
 #include "tst_barcode_listener.moc"

@@ -6,6 +6,7 @@
 #include "support/fake_back_office.h"
 #include "support/invoice_entry_fixture.h"
 #include "support/test_env.h"
+#include "support/test_main.h"
 #include "support/timed_keys.h"
 
 #include <QApplication>
@@ -208,5 +209,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBarcodeScan)
+KORVELL_TEST_MAIN(TestBarcodeScan)
 #include "tst_barcode_scan.moc"

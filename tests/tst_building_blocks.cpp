@@ -5,6 +5,7 @@
 #include "core/key_value_store.h"
 #include "core/observable_value.h"
 #include "core/text_buffer.h"
+#include "support/test_main.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -184,5 +185,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(BuildingBlocksTest)
+KORVELL_GUILESS_TEST_MAIN(BuildingBlocksTest)
 #include "tst_building_blocks.moc"

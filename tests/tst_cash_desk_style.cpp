@@ -1,3 +1,4 @@
+#include "support/test_main.h"
 #include "ui_kit/cash_desk_style.h"
 
 #include <QProgressBar>
@@ -103,5 +104,5 @@ private:
     static QRect handleOf(const QScrollBar& bar) { return partOf(bar, QStyle::SC_ScrollBarSlider); }
 };
 
-QTEST_MAIN(CashDeskStyleTest)
+KORVELL_TEST_MAIN(CashDeskStyleTest)
 #include "tst_cash_desk_style.moc"

@@ -11,6 +11,7 @@
 #include "support/key_helpers.h"
 #include "support/main_window_fixture.h"
 #include "support/test_env.h"
+#include "support/test_main.h"
 #include "ui_kit/snack_bar.h"
 #include "wrappers/custom_scaffold.h"
 
@@ -205,5 +206,5 @@ private:
     }
 };
 
-QTEST_MAIN(CashRegisterTest)
+KORVELL_TEST_MAIN(CashRegisterTest)
 #include "tst_cash_register.moc"

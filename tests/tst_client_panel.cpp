@@ -14,11 +14,17 @@
 #include "core/date_service.h"
 #include "models/client.h"
 #include "gui/services/client_check.h"
+<<<<<<< HEAD
 #include "services/client_lookup.h"
+=======
+#include "gui/services/client_search.h"
+#include "support/back_office_answers.h"
+>>>>>>> main
 #include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
 #include "support/test_env.h"
+#include "support/test_main.h"
 #include "ui_kit/elided_label.h"
 #include "ui_kit/snack_bar.h"
 #include "wrappers/client_side.h"
@@ -67,8 +73,6 @@ Json storeJson(int id, const std::optional<QString>& city) {
         store["city"] = city->toStdString();
     return store;
 }
-
-QByteArray body(const Json& json) { return QByteArray::fromStdString(json.dump()); }
 
 Client clientFrom(const Json& json) { return Client::fromJson(json); }
 
@@ -586,5 +590,5 @@ private:
     std::unique_ptr<InvoiceScreen> m_screen;
 };
 
-QTEST_MAIN(ClientPanelTest)
+KORVELL_TEST_MAIN(ClientPanelTest)
 #include "tst_client_panel.moc"

@@ -9,6 +9,7 @@
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
 #include "support/test_env.h"
+#include "support/test_main.h"
 #include "ui_kit/snack_bar.h"
 
 #include <QApplication>
@@ -481,5 +482,5 @@ private:
     std::unique_ptr<CostsScreen> m_screen;
 };
 
-QTEST_MAIN(CostsTest)
+KORVELL_TEST_MAIN(CostsTest)
 #include "tst_costs.moc"

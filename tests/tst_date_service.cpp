@@ -1,4 +1,5 @@
 #include "core/date_service.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -102,5 +103,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(DateServiceTest)
+KORVELL_GUILESS_TEST_MAIN(DateServiceTest)
 #include "tst_date_service.moc"

@@ -1,5 +1,6 @@
 #include "controllers/detailled_payment_controller.h"
 #include "core/app_error.h"
+#include "support/test_main.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -9,7 +10,7 @@
 
 namespace {
 
-Invoice invoice(qint64 id, const QString& total, const QString& remaining) {
+Invoice owedInvoice(qint64 id, const QString& total, const QString& remaining) {
     Invoice made;
     made.id = id;
     made.number = QStringLiteral("FA%1").arg(id);
@@ -102,13 +103,13 @@ private Q_SLOTS:
     }
 
     void loadingInvoicesGivesEachAnInputAtZero() {
-        payment->setUnpaidInvoices({invoice(10, "50", "40"), invoice(11, "80", "80")});
+        payment->setUnpaidInvoices({owedInvoice(10, "50", "40"), owedInvoice(11, "80", "80")});
         amountOf(10).setText(QStringLiteral("12"));
         payment->updateEditStatus(10, PaymentStatus::error);
         payment->setInvoiceMessage(10, DetailledPaymentController::invalidValueMessage);
         TextBuffer* kept = &amountOf(10);
 
-        payment->setUnpaidInvoices({invoice(12, "30", "30"), invoice(10, "50", "40")});
+        payment->setUnpaidInvoices({owedInvoice(12, "30", "30"), owedInvoice(10, "50", "40")});
 
         QCOMPARE(payment->invoiceInputs().size(), std::size_t(3));
         QCOMPARE(payment->invoiceInputs()[0].invoiceId, 10); // kept in its place, set back
@@ -147,7 +148,7 @@ private Q_SLOTS:
         QFETCH(QString, remaining);
         QFETCH(QString, typed);
         QFETCH(QString, expected);
-        payment->setUnpaidInvoices({invoice(10, remaining, remaining)});
+        payment->setUnpaidInvoices({owedInvoice(10, remaining, remaining)});
         payment->setInvoicePending(pending(9, remaining));
         startPayment(QStringLiteral("100"), cash, QStringLiteral("70"));
         if (onPending) {
@@ -227,7 +228,7 @@ private Q_SLOTS:
     // Cash 60 of 60: 60 typed on A (remaining 50) becomes 50.0; Down without Enter, 60 on B.
     // What is left follows every edit, so B can only take the 10 that remain.
     void whatIsLeftFollowsEveryEdit() {
-        payment->setUnpaidInvoices({invoice(10, "50", "50"), invoice(11, "80", "80")});
+        payment->setUnpaidInvoices({owedInvoice(10, "50", "50"), owedInvoice(11, "80", "80")});
         startPayment(QStringLiteral("60"), cash, QStringLiteral("60"));
         typeOnInvoice(0, QStringLiteral("60"));
         QCOMPARE(amountOf(10).text(), QStringLiteral("50.0"));
@@ -245,7 +246,7 @@ private Q_SLOTS:
 
     // The type's amount lowered after it was spread: the turn is over-spread and not validated.
     void loweredTypeAmountCannotBeValidated() {
-        payment->setUnpaidInvoices({invoice(10, "50", "50")});
+        payment->setUnpaidInvoices({owedInvoice(10, "50", "50")});
         startPayment(QStringLiteral("60"), cash, QStringLiteral("60"));
         typeOnInvoice(0, QStringLiteral("50"));
         payment->paymentTypeBuffer(cash.id)->setText(QStringLiteral("30"));
@@ -281,7 +282,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(QString, amount);
         QFETCH(QString, leftAfter);
-        payment->setUnpaidInvoices({invoice(10, "100", remaining), invoice(11, "100", "100")});
+        payment->setUnpaidInvoices({owedInvoice(10, "100", remaining), owedInvoice(11, "100", "100")});
         startPayment(QStringLiteral("100"), cash, turn);
         typeOnInvoice(1, onOther);
         typeOnInvoice(0, held);
@@ -293,7 +294,7 @@ private Q_SLOTS:
 
     // Cash 60, F4 twice on A: the whole turn on A, and once in the payment.
     void maxAmountTwiceKeepsTheTurn() {
-        payment->setUnpaidInvoices({invoice(10, "100", "100")});
+        payment->setUnpaidInvoices({owedInvoice(10, "100", "100")});
         startPayment(QStringLiteral("60"), cash, QStringLiteral("60"));
         payment->setMaxAmountToInvoice(0);
         payment->setMaxAmountToInvoice(0);
@@ -306,7 +307,7 @@ private Q_SLOTS:
     // 623.77 on an unpaid invoice, then F4 on the pending invoice: it takes the rest of the turn
     // and the invoice keeps its amount.
     void maxAmountToPendingInvoice() {
-        payment->setUnpaidInvoices({invoice(10, "700", "700")});
+        payment->setUnpaidInvoices({owedInvoice(10, "700", "700")});
         payment->setInvoicePending(pending(9, "1000"));
         startPayment(QStringLiteral("1000"), cash, QStringLiteral("1000"));
         typeOnInvoice(0, QStringLiteral("623.77"));
@@ -318,13 +319,13 @@ private Q_SLOTS:
     }
 
     void maxAmountOutsideATurnDoesNothing() {
-        payment->setUnpaidInvoices({invoice(10, "50", "50")});
+        payment->setUnpaidInvoices({owedInvoice(10, "50", "50")});
         payment->setMaxAmountToInvoice(0);
         QCOMPARE(amountOf(10).text(), QStringLiteral("0.00"));
     }
 
     void depositOnFirstInvoice() {
-        payment->setUnpaidInvoices({invoice(10, "50", "40"), invoice(11, "80", "80")});
+        payment->setUnpaidInvoices({owedInvoice(10, "50", "40"), owedInvoice(11, "80", "80")});
         startPayment(QStringLiteral("55"), cash, QStringLiteral("55"));
         typeOnInvoice(0, QStringLiteral("40"));
         QCOMPARE(payment->validateTurn(7), Outcome::LeftToDispatch);
@@ -338,7 +339,7 @@ private Q_SLOTS:
     // The first invoice is paid off in turn one and leaves the list; the second turn's rest still
     // rides on its line, which is sent.
     void depositOnInvoicePaidOffEarlier() {
-        payment->setUnpaidInvoices({invoice(10, "50", "40"), invoice(11, "80", "80")});
+        payment->setUnpaidInvoices({owedInvoice(10, "50", "40"), owedInvoice(11, "80", "80")});
         startPayment(QStringLiteral("100"), cash, QStringLiteral("40"));
         confirmOnInvoice(0, QStringLiteral("40"));
         QCOMPARE(payment->validateTurn(7), Outcome::NextPaymentType);
@@ -392,7 +393,7 @@ private Q_SLOTS:
     void canSubmitPayments() {
         QFETCH(QString, spread);
         QFETCH(bool, canSubmit);
-        payment->setUnpaidInvoices({invoice(10, "100", "100")});
+        payment->setUnpaidInvoices({owedInvoice(10, "100", "100")});
         startPayment(QStringLiteral("60"), cash, QStringLiteral("60"));
         amountOf(10).setText(spread); // as set, not capped
         QCOMPARE(payment->canSubmitPayments(), canSubmit);
@@ -427,7 +428,7 @@ private Q_SLOTS:
     // Amount given 100. Cash 60: F4 on A, 20 on the pending invoice. Card 40: F4 on B. The
     // pending invoice is paid once, in the turn its amount was typed.
     void pendingInvoicePaidOncePerTurn() {
-        payment->setUnpaidInvoices({invoice(10, "40", "40"), invoice(11, "80", "80")});
+        payment->setUnpaidInvoices({owedInvoice(10, "40", "40"), owedInvoice(11, "80", "80")});
         payment->setInvoicePending(pending(9, "30"));
         startPayment(QStringLiteral("100"), cash, QStringLiteral("60"));
         payment->setMaxAmountToInvoice(0);
@@ -449,7 +450,7 @@ private Q_SLOTS:
     // What a later turn may put on the pending invoice is what the earlier turns left of it.
     void pendingInvoiceCapLowersAfterATurn() {
         payment->setInvoicePending(pending(9, "30"));
-        payment->setUnpaidInvoices({invoice(10, "100", "100")});
+        payment->setUnpaidInvoices({owedInvoice(10, "100", "100")});
         startPayment(QStringLiteral("100"), cash, QStringLiteral("20"));
         typeOnPending(QStringLiteral("20"));
         QCOMPARE(payment->validateTurn(7), Outcome::NextPaymentType);
@@ -471,7 +472,7 @@ private Q_SLOTS:
         QFETCH(QString, paid);
         QFETCH(bool, stays);
         QFETCH(QString, remainingAfter);
-        payment->setUnpaidInvoices({invoice(10, "50", "40"), invoice(11, "80", "80")});
+        payment->setUnpaidInvoices({owedInvoice(10, "50", "40"), owedInvoice(11, "80", "80")});
         startPayment(QStringLiteral("100"), cash, paid);
         amountOf(10).setText(paid);
         payment->validatePayments(7);
@@ -484,7 +485,7 @@ private Q_SLOTS:
     // Amount given 100; A (total 50, remaining 40) and B (total 80, remaining 80). Cash 60: F4 on
     // A, 20 typed on B. Card 40 on B.
     void twoTurnsGiveThreeLinesInOrder() {
-        payment->setUnpaidInvoices({invoice(10, "50", "40"), invoice(11, "80", "80")});
+        payment->setUnpaidInvoices({owedInvoice(10, "50", "40"), owedInvoice(11, "80", "80")});
         startPayment(QStringLiteral("100"), cash, QStringLiteral("60"));
         payment->setMaxAmountToInvoice(0);
         QCOMPARE(payment->valueLeftToDispatch(), QStringLiteral("20.00"));
@@ -511,7 +512,7 @@ private Q_SLOTS:
     }
 
     void typedCommaIsSentAsAPoint() {
-        payment->setUnpaidInvoices({invoice(10, "200", "200")});
+        payment->setUnpaidInvoices({owedInvoice(10, "200", "200")});
         startPayment(QStringLiteral("117,90"), cheque, QStringLiteral("117,90"));
         typeOnInvoice(0, QStringLiteral("117,90"));
         QCOMPARE(payment->validateTurn(7), Outcome::PaymentReady);
@@ -520,7 +521,7 @@ private Q_SLOTS:
     }
 
     void readyPaymentIsNotValidatedTwice() {
-        payment->setUnpaidInvoices({invoice(10, "50", "40")});
+        payment->setUnpaidInvoices({owedInvoice(10, "50", "40")});
         startPayment(QStringLiteral("30"), cash, QStringLiteral("30"));
         confirmOnInvoice(0, QStringLiteral("30"));
         QCOMPARE(payment->validateTurn(7), Outcome::PaymentReady);
@@ -542,7 +543,7 @@ private Q_SLOTS:
         QFETCH(bool, givenSet);
         QFETCH(bool, typeChosen);
         QFETCH(int, outcome);
-        payment->setUnpaidInvoices({invoice(10, "50", "40")});
+        payment->setUnpaidInvoices({owedInvoice(10, "50", "40")});
         payment->amountGivenBuffer.setText(QStringLiteral("30"));
         if (givenSet)
             payment->setAmountGiven();
@@ -562,7 +563,7 @@ private Q_SLOTS:
     void unreadableAmountAddsNothing() {
         QFETCH(QString, onSecondInvoice);
         QFETCH(QString, onPending);
-        payment->setUnpaidInvoices({invoice(10, "50", "40"), invoice(11, "80", "80")});
+        payment->setUnpaidInvoices({owedInvoice(10, "50", "40"), owedInvoice(11, "80", "80")});
         payment->setInvoicePending(pending(9, "80"));
         startPayment(QStringLiteral("30"), cash, QStringLiteral("30"));
         confirmOnInvoice(0, QStringLiteral("20"));
@@ -576,7 +577,7 @@ private Q_SLOTS:
     }
 
     void resetToContinuePaymentEmptiesEveryAmount() {
-        payment->setUnpaidInvoices({invoice(10, "50", "40")});
+        payment->setUnpaidInvoices({owedInvoice(10, "50", "40")});
         payment->setInvoicePending(pending(9, "80"));
         startPayment(QStringLiteral("100"), cash, QStringLiteral("60"));
         confirmOnInvoice(0, QStringLiteral("20"));
@@ -602,7 +603,7 @@ private Q_SLOTS:
     }
 
     void resetInViewStartsAgainOnTheSameInvoices() {
-        payment->setUnpaidInvoices({invoice(10, "50", "40"), invoice(11, "80", "80")});
+        payment->setUnpaidInvoices({owedInvoice(10, "50", "40"), owedInvoice(11, "80", "80")});
         payment->setInvoicePending(pending(9, "80"));
         startPayment(QStringLiteral("100"), cash, QStringLiteral("60"));
         confirmOnInvoice(0, QStringLiteral("40"));
@@ -646,7 +647,7 @@ private Q_SLOTS:
     }
 
     void resetClearsEverythingButThePaymentTypes() {
-        payment->setUnpaidInvoices({invoice(10, "50", "40")});
+        payment->setUnpaidInvoices({owedInvoice(10, "50", "40")});
         payment->setInvoicePending(pending(9, "80"));
         startPayment(QStringLiteral("100"), cash, QStringLiteral("60"));
         confirmOnInvoice(0, QStringLiteral("30"));
@@ -726,7 +727,7 @@ private Q_SLOTS:
             const int invoiceCount = int(random.bounded(4));
             for (int i = 0; i < invoiceCount; ++i) {
                 const Money remaining = someAmount(50000);
-                invoices.push_back(invoice(10 + i, (remaining + someAmount(1000)).twoDecimals(), remaining.twoDecimals()));
+                invoices.push_back(owedInvoice(10 + i, (remaining + someAmount(1000)).twoDecimals(), remaining.twoDecimals()));
             }
             payment->setUnpaidInvoices(invoices);
             const bool withPending = invoiceCount == 0 || random.bounded(2);
@@ -850,5 +851,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(DetailledPaymentControllerTest)
+KORVELL_GUILESS_TEST_MAIN(DetailledPaymentControllerTest)
 #include "tst_detailled_payment_controller.moc"

@@ -17,6 +17,9 @@
 #include "support/fake_back_office.h"
 #include "support/invoice_entry_fixture.h"
 #include "support/key_helpers.h"
+#include "support/payment_fixture.h"
+#include "support/back_office_answers.h"
+#include "support/test_main.h"
 #include "ui_kit/shrinking_label.h"
 #include "wrappers/action_list_detailled_payment.h"
 #include "wrappers/custom_scaffold.h"
@@ -39,9 +42,6 @@ using namespace InvoiceEntryFixture;
 
 namespace {
 
-const QString unpaidPath = QStringLiteral("/api/invoice/unpaid/client/7");
-const QString paymentTypesPath = QStringLiteral("/api/payment-method");
-const QString paymentPath = QStringLiteral("/api/payment");
 const QString pendingPath = QStringLiteral("/api/invoices-pending/31");
 
 Json invoiceJson(int id, const char* number, const char* total, const char* remaining) {
@@ -103,9 +103,9 @@ private:
     }
 
     bool openPage(const Json& unpaid = twoUnpaidInvoices) {
-        m_backOffice->answer("GET", unpaidPath, 200, body(unpaid));
-        m_backOffice->answer("GET", paymentTypesPath, 200, body(cashAndCard));
-        m_backOffice->answer("POST", paymentPath, 200, paymentAnswer);
+        m_backOffice->answer("GET", unpaidInvoicesPath(7), 200, body(unpaid));
+        m_backOffice->answer("GET", PaymentFixture::paymentTypesPath, 200, body(cashAndCard));
+        m_backOffice->answer("POST", PaymentFixture::paymentPath, 200, paymentAnswer);
         page = DetailledPaymentDialogs(m_main->registry).showDetailledPaymentPage(std::nullopt);
         return page && QTest::qWaitFor([this, unpaid] {
                    return payment().unpaidInvoices().size() == unpaid.size() &&
@@ -153,7 +153,7 @@ private:
         QTRY_COMPARE(focused(), invoiceInput(0));
     }
 
-    QList<RecordedRequest> payments() const { return m_backOffice->requestsTo("POST", paymentPath); }
+    QList<RecordedRequest> payments() const { return m_backOffice->requestsTo("POST", PaymentFixture::paymentPath); }
 
 private Q_SLOTS:
     void init() {
@@ -454,13 +454,13 @@ private Q_SLOTS:
 
     void failedSubmissionIsSentAgainAsItWas() {
         prepareSingleTurn();
-        m_backOffice->answer("POST", paymentPath, 500, R"({"detail": "Caisse fermée"})");
+        m_backOffice->answer("POST", PaymentFixture::paymentPath, 500, R"({"detail": "Caisse fermée"})");
         press(Qt::Key_F12);
         QTRY_COMPARE(shownText(*m_main), QStringLiteral("Exception: Caisse fermée"));
         QCOMPARE(m_main->home().currentPage(), static_cast<QWidget*>(page));
         QCOMPARE(invoiceInput(0)->text(), QStringLiteral("30.00"));
 
-        m_backOffice->answer("POST", paymentPath, 200, paymentAnswer);
+        m_backOffice->answer("POST", PaymentFixture::paymentPath, 200, paymentAnswer);
         press(Qt::Key_F12);
         QTRY_COMPARE(payments().size(), 2);
         QCOMPARE(payments()[1].body, payments()[0].body);
@@ -517,12 +517,12 @@ private Q_SLOTS:
     // A failed fetch of the payment types is shown, and F12 asks again.
     void failedPickerFetchCanBeRetried() {
         QVERIFY(openPage());
-        m_backOffice->answer("GET", paymentTypesPath, 500, R"({"detail": "Base indisponible"})");
+        m_backOffice->answer("GET", PaymentFixture::paymentTypesPath, 500, R"({"detail": "Base indisponible"})");
         KeyHelpers::typeText(*page, QStringLiteral("100"));
         press(Qt::Key_Return);
         QTRY_COMPARE(shownText(*m_main), QStringLiteral("Exception: Base indisponible"));
         QTRY_VERIFY(!m_main->registry.get<AppController>().loading());
-        m_backOffice->answer("GET", paymentTypesPath, 200, body(cashAndCard));
+        m_backOffice->answer("GET", PaymentFixture::paymentTypesPath, 200, body(cashAndCard));
         press(Qt::Key_F12);
         QVERIFY(giveAmountAndChoose(QString(), 0, typeInput(0)));
     }
@@ -546,7 +546,7 @@ private Q_SLOTS:
     // F12 first sends the lost payment again, as it was, under the same key.
     void aLostAnswerIsSettledBeforeAnotherPayment() {
         prepareSingleTurn();
-        m_backOffice->answer("POST", paymentPath, ScriptedAnswer::cut());
+        m_backOffice->answer("POST", PaymentFixture::paymentPath, ScriptedAnswer::cut());
         press(Qt::Key_F12);
         QTRY_COMPARE(shownText(*m_main), QStringLiteral("Exception: ") + HttpTransport::unknownOutcomeText);
         QTRY_VERIFY(!m_main->registry.get<AppController>().loading());
@@ -558,7 +558,7 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         QTRY_COMPARE(focused(), invoiceInput(0));
         press(Qt::Key_F4);
-        m_backOffice->answer("POST", paymentPath, 200, paymentAnswer);
+        m_backOffice->answer("POST", PaymentFixture::paymentPath, 200, paymentAnswer);
         press(Qt::Key_F12);
         QTRY_COMPARE(payments().size(), 2);
         QCOMPARE(payments()[1].body, payments()[0].body);
@@ -712,5 +712,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(DetailledPaymentPageTest)
+KORVELL_TEST_MAIN(DetailledPaymentPageTest)
 #include "tst_detailled_payment_page.moc"

@@ -13,6 +13,7 @@
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
 #include "support/main_window_fixture.h"
+#include "support/test_main.h"
 #include "ui_kit/snack_bar.h"
 #include "ui_kit/theme.h"
 
@@ -45,7 +46,7 @@ using KeyHelpers::typeText;
 
 namespace {
 
-const QString costsPath = QStringLiteral("/api/cash-register-lines/current");
+const QString registerLinesPath = QStringLiteral("/api/cash-register-lines/current");
 
 using Counts = QList<QPair<int, int>>; // denomination index, count
 
@@ -97,7 +98,7 @@ public:
 
 protected:
     void scriptBackOffice() override {
-        m_backOffice->answer("GET", costsPath, 200, costLines({"12.30", "7,70"}));
+        m_backOffice->answer("GET", registerLinesPath, 200, costLines({"12.30", "7,70"}));
     }
 
 private Q_SLOTS:
@@ -203,7 +204,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(QString, difference);
         m_backOffice->answer("GET", cashRegisterPath, 200, cashRegisterBody({{"cash", cash.toStdString()}}));
-        m_backOffice->answer("GET", costsPath, 200, costs);
+        m_backOffice->answer("GET", registerLinesPath, 200, costs);
         EndOfDayDialog* dialog = open(EndOfDayDocument::EditCashRegisterSheet);
         auto* form = qobject_cast<DrawerCountForm*>(dialog->form());
         form->countInput(5)->setFocus();
@@ -598,5 +599,5 @@ private:
     std::unique_ptr<QTemporaryDir> m_documents;
 };
 
-QTEST_MAIN(EndOfDayTest)
+KORVELL_TEST_MAIN(EndOfDayTest)
 #include "tst_end_of_day.moc"

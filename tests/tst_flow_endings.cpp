@@ -13,6 +13,8 @@
 #include "services/unpaid_invoices_query.h"
 #include "services/waiting_work_loader.h"
 #include "support/back_office_test.h"
+#include "support/back_office_answers.h"
+#include "support/test_main.h"
 #include "support/waiting_work_fixture.h"
 #include "ui_kit/snack_bar.h"
 
@@ -27,9 +29,6 @@ using namespace WaitingWorkFixture;
 
 namespace {
 
-const QString loginPath = QStringLiteral("/api/user/login/cashier");
-const QString unpaidPath = QStringLiteral("/api/invoice/unpaid/client/7");
-const QString pdfPath = QStringLiteral("/api/invoice/download/41");
 
 // The cashier's actions that wait for the server; the orders board's card fails at each of its
 // three requests in turn.
@@ -69,9 +68,9 @@ Request failingRequest(Flow flow) {
         return {"POST", fromOrderPath(1)};
     case Flow::InvoicePdf:
     case Flow::InvoiceMail:
-        return {"GET", pdfPath};
+        return {"GET", invoicePdfPath(41)};
     case Flow::UnpaidInvoices:
-        return {"GET", unpaidPath};
+        return {"GET", unpaidInvoicesPath(7)};
     case Flow::Login:
         return {"POST", loginPath};
     }
@@ -124,8 +123,8 @@ class FlowEndingsTest : public BackOfficeTest {
         backOffice().answer("GET", clientPath(7), 200,
                             body(client(7, QStringLiteral("C7"), QStringLiteral("Boulangerie Martin"))));
         backOffice().answer("POST", fromOrderPath(1), 200, body(pending(60, QStringLiteral("2024-03-10"))));
-        backOffice().answer("GET", pdfPath, 200, "%PDF-1.4", "application/pdf");
-        backOffice().answer("GET", unpaidPath, 200, "[]");
+        backOffice().answer("GET", invoicePdfPath(41), 200, "%PDF-1.4", "application/pdf");
+        backOffice().answer("GET", unpaidInvoicesPath(7), 200, "[]");
         backOffice().answer("POST", loginPath, 200, R"({"token": "jeton-42"})");
     }
 
@@ -274,5 +273,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(FlowEndingsTest)
+KORVELL_TEST_MAIN(FlowEndingsTest)
 #include "tst_flow_endings.moc"

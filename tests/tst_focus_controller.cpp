@@ -7,6 +7,7 @@
 #include "models/article_line.h"
 #include "gui/services/focus_service.h"
 #include "support/key_helpers.h"
+#include "support/test_main.h"
 #include "ui_kit/bindings.h"
 
 #include <QDialog>
@@ -374,18 +375,6 @@ private:
     int m_redrawn = 0;
 };
 
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    int status = 0;
-    {
-        FocusControllerTest test;
-        status |= QTest::qExec(&test, argc, argv);
-    }
-    {
-        FocusServiceTest test;
-        status |= QTest::qExec(&test, argc, argv);
-    }
-    return status;
-}
+KORVELL_TEST_MAIN(FocusControllerTest, FocusServiceTest)
 
 #include "tst_focus_controller.moc"

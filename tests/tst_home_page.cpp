@@ -8,6 +8,7 @@
 #include "support/key_helpers.h"
 #include "support/main_window_fixture.h"
 #include "support/test_env.h"
+#include "support/test_main.h"
 #include "components/buttons/action_button.h"
 #include "wrappers/action_list.h"
 #include "wrappers/custom_scaffold.h"
@@ -303,5 +304,5 @@ private:
     }
 };
 
-QTEST_MAIN(HomePageTest)
+KORVELL_TEST_MAIN(HomePageTest)
 #include "tst_home_page.moc"

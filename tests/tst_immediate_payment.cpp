@@ -17,6 +17,7 @@
 #include "support/key_helpers.h"
 #include "support/override_question.h"
 #include "support/payment_fixture.h"
+#include "support/test_main.h"
 #include "ui_kit/snack_bar.h"
 
 #include <QApplication>
@@ -773,5 +774,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestImmediatePayment)
+KORVELL_TEST_MAIN(TestImmediatePayment)
 #include "tst_immediate_payment.moc"

@@ -12,6 +12,8 @@
 #include "support/back_office_test.h"
 #include "support/key_helpers.h"
 #include "support/mail_catcher.h"
+#include "support/back_office_answers.h"
+#include "support/test_main.h"
 #include "support/test_pdf.h"
 #include "ui_kit/snack_bar.h"
 
@@ -28,7 +30,6 @@
 
 namespace {
 
-const QString pdfPath = QStringLiteral("/api/invoice/download/41");
 
 Invoice invoice() {
     Invoice invoice;
@@ -98,7 +99,7 @@ private Q_SLOTS:
     // message names the client, whatever the address.
     void sendsTheInvoiceToTheAddressTyped() {
         const QByteArray pdf = TestPdf::bytes(2);
-        backOffice().answer("GET", pdfPath, 200, pdf, "application/pdf");
+        backOffice().answer("GET", invoicePdfPath(41), 200, pdf, "application/pdf");
         EmailScreen screen(backOffice(), m_catcher.url());
         EmailDialog* dialog = screen.open();
         QVERIFY(dialog);
@@ -127,12 +128,12 @@ private Q_SLOTS:
         QCOMPARE(mail.parts[1].contentType, QByteArray("application/pdf"));
         QVERIFY(mail.parts[1].contentDisposition.contains("facture-FA-2025-0041.pdf"));
         QCOMPARE(mail.parts[1].decoded(), pdf);
-        QCOMPARE(backOffice().requestsTo("GET", pdfPath).size(), 1);
+        QCOMPARE(backOffice().requestsTo("GET", invoicePdfPath(41)).size(), 1);
     }
 
     // A refused recipient: the reason in the dialog, which stays open with what was typed.
     void refusedRecipientKeepsTheDialogOpen() {
-        backOffice().answer("GET", pdfPath, 200, TestPdf::bytes(1), "application/pdf");
+        backOffice().answer("GET", invoicePdfPath(41), 200, TestPdf::bytes(1), "application/pdf");
         EmailScreen screen(backOffice(), m_catcher.url());
         EmailDialog* dialog = screen.open();
         const qsizetype before = m_catcher.messages().size();
@@ -150,7 +151,7 @@ private Q_SLOTS:
 
     // An error page instead of the PDF is not sent as if it were the invoice.
     void noPdfNoMail() {
-        backOffice().answer("GET", pdfPath, 404, "<html>Facture inconnue</html>", "text/html");
+        backOffice().answer("GET", invoicePdfPath(41), 404, "<html>Facture inconnue</html>", "text/html");
         EmailScreen screen(backOffice(), m_catcher.url());
         EmailDialog* dialog = screen.open();
         const qsizetype before = m_catcher.messages().size();
@@ -162,7 +163,7 @@ private Q_SLOTS:
     }
 
     void unreachableServerIsReported() {
-        backOffice().answer("GET", pdfPath, 200, TestPdf::bytes(1), "application/pdf");
+        backOffice().answer("GET", invoicePdfPath(41), 200, TestPdf::bytes(1), "application/pdf");
         // A port nothing listens on: the fake back-office's, which speaks HTTP, not SMTP, is
         // not suitable; port 1 on loopback refuses at once.
         EmailScreen screen(backOffice(), QStringLiteral("smtp://127.0.0.1:1"));
@@ -224,7 +225,7 @@ private Q_SLOTS:
         QVERIFY(!dialog->sending());
         QVERIFY(dialog->validationMessage()->isVisible());
         QCOMPARE(dialog->validationMessage()->text(), EmailDialog::invalidAddressText);
-        QVERIFY(backOffice().requestsTo("GET", pdfPath).isEmpty());
+        QVERIFY(backOffice().requestsTo("GET", invoicePdfPath(41)).isEmpty());
     }
 
     void addressForms_data() {
@@ -251,7 +252,7 @@ private Q_SLOTS:
         KeyHelpers::press(*dialog->recipientInput(), Qt::Key_Return);
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->sending());
-        QVERIFY(backOffice().requestsTo("GET", pdfPath).isEmpty());
+        QVERIFY(backOffice().requestsTo("GET", invoicePdfPath(41)).isEmpty());
     }
 
     void withoutMailServerSendIsDisabled() {
@@ -294,5 +295,5 @@ private:
     MailCatcher m_catcher{QStringList{QStringLiteral("inconnu@exemple.fr")}};
 };
 
-QTEST_MAIN(TestInvoiceEmail)
+KORVELL_TEST_MAIN(TestInvoiceEmail)
 #include "tst_invoice_email.moc"

@@ -18,6 +18,7 @@
 #include "controllers/vat_controller.h"
 #include "gui/controllers/dialog_controller.h"
 #include "support/key_helpers.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -655,5 +656,5 @@ private:
     std::unique_ptr<GridScreen> m_screen;
 };
 
-QTEST_MAIN(InvoiceGridTest)
+KORVELL_TEST_MAIN(InvoiceGridTest)
 #include "tst_invoice_grid.moc"

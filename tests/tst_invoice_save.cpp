@@ -16,12 +16,14 @@
 #include "gui/services/invoice_pending_service.h"
 #include "gui/services/table_service.h"
 #include "controllers/vat_controller.h"
+#include "support/back_office_answers.h"
 #include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
 #include "support/main_window_fixture.h"
 #include "support/override_question.h"
 #include "support/test_env.h"
+#include "support/test_main.h"
 #include "ui_kit/snack_bar.h"
 #include "wrappers/action_list.h"
 
@@ -36,7 +38,6 @@
 namespace {
 
 const QString createPath = QStringLiteral("/api/invoices-pending/");
-const QString loginPath = QStringLiteral("/api/user/login/cashier");
 QString updatePath(int id) { return createPath + QString::number(id); }
 
 QByteArray pendingBody(int id) {
@@ -89,7 +90,7 @@ private:
     QHash<QByteArray, std::pair<QByteArray, ScriptedAnswer>> m_byKey;
 };
 
-Client client() {
+Client chosenClient() {
     return Client::fromJson(Json{{"id", 7}, {"code", "C7"}, {"name", "Boulangerie Martin"}, {"city", "Lyon"}});
 }
 
@@ -125,7 +126,7 @@ private:
     }
     void chooseClient() {
         QVERIFY(MainWindowFixture::chooseClientAndWaitForUnpaidInvoices(
-            *m_backOffice, [this] { registry().get<ClientController>().selectClient(client()); }));
+            *m_backOffice, [this] { registry().get<ClientController>().selectClient(chosenClient()); }));
     }
 
 private Q_SLOTS:
@@ -483,5 +484,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestInvoiceSave)
+KORVELL_TEST_MAIN(TestInvoiceSave)
 #include "tst_invoice_save.moc"

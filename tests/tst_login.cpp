@@ -6,10 +6,12 @@
 #include "core/json.h"
 #include "core/key_value_store.h"
 #include "pages/login_page.h"
+#include "support/back_office_answers.h"
 #include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
 #include "support/test_env.h"
+#include "support/test_main.h"
 #include "ui_kit/snack_bar.h"
 #include "ui_kit/theme.h"
 
@@ -27,7 +29,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString loginPath = QStringLiteral("/api/user/login/cashier");
 
 // The program's window on its login screen, shown and active, with a fresh registry.
 struct LoginScreen {
@@ -232,5 +233,5 @@ private:
     std::unique_ptr<LoginScreen> m_screen;
 };
 
-QTEST_MAIN(LoginTest)
+KORVELL_TEST_MAIN(LoginTest)
 #include "tst_login.moc"

@@ -9,8 +9,10 @@
 #include "services/article_lookup.h"
 #include "services/barcode_lookup.h"
 #include "services/client_lookup.h"
+#include "support/back_office_answers.h"
 #include "support/back_office_test.h"
 #include "support/fake_back_office.h"
+#include "support/test_main.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -18,7 +20,8 @@
 
 using namespace std::chrono_literals;
 
-namespace {
+// Named: the files of a test program are compiled as one, and their helpers must not meet.
+namespace Lookups {
 
 enum class Flow { ArticleSearch, ClientSearch, Scan };
 
@@ -43,10 +46,6 @@ const QString clientsPath = QStringLiteral("/api/clients");
 const QString clientPath = QStringLiteral("/api/clients/7");
 const QString scanPath = QStringLiteral("/api/articles/scan/") + code;
 const QString scannedArticlePath = QStringLiteral("/api/articles/5");
-
-QByteArray body(const Json& json) {
-    return QByteArray::fromStdString(json.dump());
-}
 
 Json articleJson(int id) {
     return Json{{"id", id},        {"code", "VIS6"},       {"name", "Vis inox 6 mm"},
@@ -84,10 +83,12 @@ bool waitsAtThePath(Failure failure) {
     }
 }
 
-} // namespace
+} // namespace Lookups
 
-Q_DECLARE_METATYPE(Flow)
-Q_DECLARE_METATYPE(Failure)
+Q_DECLARE_METATYPE(Lookups::Flow)
+Q_DECLARE_METATYPE(Lookups::Failure)
+
+namespace Lookups {
 
 // The article search, the client search and the barcode scan, each made to fail on every path
 // it has: whatever the way it ends, the progress bar went on once and goes off once, the
@@ -351,5 +352,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(LookupsTest)
+} // namespace Lookups
+
+KORVELL_GUILESS_TEST_MAIN(Lookups::LookupsTest)
 #include "tst_lookups.moc"

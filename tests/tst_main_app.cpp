@@ -15,6 +15,7 @@
 #include "services/client_lookup.h"
 #include "support/fake_back_office.h"
 #include "support/test_env.h"
+#include "support/test_main.h"
 
 #include <QGuiApplication>
 #include <QFile>
@@ -278,5 +279,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MainAppTest)
+KORVELL_TEST_MAIN(MainAppTest)
 #include "tst_main_app.moc"

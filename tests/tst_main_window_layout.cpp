@@ -16,6 +16,7 @@
 #include "models/client.h"
 #include "support/back_office_test.h"
 #include "support/invoice_entry_fixture.h"
+#include "support/test_main.h"
 #include "ui_kit/elided_label.h"
 #include "ui_kit/shrinking_label.h"
 #include "ui_kit/theme.h"
@@ -386,5 +387,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMainWindowLayout)
+KORVELL_TEST_MAIN(TestMainWindowLayout)
 #include "tst_main_window_layout.moc"

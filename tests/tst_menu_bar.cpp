@@ -12,6 +12,7 @@
 #include "support/main_window_fixture.h"
 #include "support/test_env.h"
 #include "listeners/barcode_keyboard_listener.h"
+#include "support/test_main.h"
 #include "wrappers/custom_scaffold.h"
 
 #include <QApplication>
@@ -368,5 +369,5 @@ private:
     }
 };
 
-QTEST_MAIN(MenuBarTest)
+KORVELL_TEST_MAIN(MenuBarTest)
 #include "tst_menu_bar.moc"

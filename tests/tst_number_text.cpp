@@ -1,6 +1,7 @@
 #include "core/app_error.h"
 #include "core/money.h"
 #include "core/number_text.h"
+#include "support/test_main.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -313,5 +314,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(NumberTextTest)
+KORVELL_GUILESS_TEST_MAIN(NumberTextTest)
 #include "tst_number_text.moc"

@@ -6,6 +6,7 @@
 #include "controllers/custom_tab_controller.h"
 #include "models/board_card.h"
 #include "support/orders_board_fixture.h"
+#include "support/test_main.h"
 #include "support/waiting_work_fixture.h"
 
 #include <QApplication>
@@ -329,5 +330,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(OrdersBoardTest)
+KORVELL_TEST_MAIN(OrdersBoardTest)
 #include "tst_orders_board.moc"

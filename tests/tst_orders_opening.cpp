@@ -12,6 +12,7 @@
 #include "gui/services/snackbar_service.h"
 #include "gui/services/table_service.h"
 #include "support/orders_board_fixture.h"
+#include "support/test_main.h"
 #include "support/waiting_work_fixture.h"
 
 #include <QApplication>
@@ -465,5 +466,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(OrdersOpeningTest)
+KORVELL_TEST_MAIN(OrdersOpeningTest)
 #include "tst_orders_opening.moc"

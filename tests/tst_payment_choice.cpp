@@ -12,6 +12,7 @@
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
 #include "support/payment_fixture.h"
+#include "support/test_main.h"
 #include "ui_kit/snack_bar.h"
 
 #include <QApplication>
@@ -297,5 +298,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPaymentChoice)
+KORVELL_TEST_MAIN(TestPaymentChoice)
 #include "tst_payment_choice.moc"

@@ -2,6 +2,7 @@
 #include "controllers/table_controller.h"
 #include "controllers/vat_controller.h"
 #include "core/controller_registry.h"
+#include "support/test_main.h"
 #include "ui_kit/theme.h"
 
 #include <QTest>
@@ -115,5 +116,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPriceCard)
+KORVELL_TEST_MAIN(TestPriceCard)
 #include "tst_price_card.moc"

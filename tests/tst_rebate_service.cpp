@@ -1,5 +1,6 @@
 #include "core/app_error.h"
 #include "services/rebate_service.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -98,5 +99,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(RebateServiceTest)
+KORVELL_GUILESS_TEST_MAIN(RebateServiceTest)
 #include "tst_rebate_service.moc"

@@ -15,6 +15,7 @@
 #include "models/rebate.h"
 #include "models/store.h"
 #include "models/vat.h"
+#include "support/test_main.h"
 
 #include <QHash>
 #include <QTest>
@@ -911,5 +912,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(RecordsTest)
+KORVELL_GUILESS_TEST_MAIN(RecordsTest)
 #include "tst_records.moc"

@@ -1,3 +1,4 @@
+#include "support/test_main.h"
 #include "ui_kit/shrinking_label.h"
 
 #include <QFontMetrics>
@@ -44,5 +45,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ShrinkingLabelTest)
+KORVELL_TEST_MAIN(ShrinkingLabelTest)
 #include "tst_shrinking_label.moc"

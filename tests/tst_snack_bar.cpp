@@ -1,5 +1,6 @@
 #include "core/app_error.h"
 #include "gui/services/snackbar_service.h"
+#include "support/test_main.h"
 #include "ui_kit/snack_bar.h"
 
 #include <QDialog>
@@ -222,5 +223,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SnackBarTest)
+KORVELL_TEST_MAIN(SnackBarTest)
 #include "tst_snack_bar.moc"

@@ -4,14 +4,15 @@
 #include "core/app_error.h"
 #include "core/controller_registry.h"
 #include "controllers/vat_controller.h"
+#include "support/test_main.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
 
-const Vat kNormal{QStringLiteral("20.0"), QStringLiteral("1")};
-const Vat kReduced{QStringLiteral("5.5"), QStringLiteral("2")};
+const Vat kNormalVat{QStringLiteral("20.0"), QStringLiteral("1")};
+const Vat kReducedVat{QStringLiteral("5.5"), QStringLiteral("2")};
 const Vat kIntermediate{QStringLiteral("10.0"), QStringLiteral("3")};
 
 Article articleOf(const QString& price, qint64 package, const Vat& vat, const QString& id = QStringLiteral("7")) {
@@ -54,7 +55,7 @@ class TableControllerTest : public QObject {
 private Q_SLOTS:
     void init() {
         registry = std::make_unique<ControllerRegistry>();
-        vats().setVats({kNormal, kReduced});
+        vats().setVats({kNormalVat, kReducedVat});
         table = new TableController(*registry);
     }
     void cleanup() {
@@ -63,39 +64,39 @@ private Q_SLOTS:
     }
 
     void twoRatesGiveTotalsPerRateInTableOrder() {
-        append(lineWithTotal(1, kReduced, "10"));
-        append(lineWithTotal(2, kNormal, "100"));
+        append(lineWithTotal(1, kReducedVat, "10"));
+        append(lineWithTotal(2, kNormalVat, "100"));
         table->updatePrices();
         QCOMPARE(table->totalPriceHT().entries(),
-                 (std::vector<VatTotals::Entry>{{kNormal, 100.0}, {kReduced, 10.0}}));
-        QCOMPARE(table->totalVat().entries(), (std::vector<VatTotals::Entry>{{kNormal, 20.0}, {kReduced, 0.55}}));
+                 (std::vector<VatTotals::Entry>{{kNormalVat, 100.0}, {kReducedVat, 10.0}}));
+        QCOMPARE(table->totalVat().entries(), (std::vector<VatTotals::Entry>{{kNormalVat, 20.0}, {kReducedVat, 0.55}}));
         QCOMPARE(table->totalPriceTTC(), 130.55);
         QCOMPARE(table->totalVat().value(Vat{QString(), QStringLiteral("2")}), std::optional<double>(0.55));
     }
 
     void anUnusedRateIsZeroAndAnUnknownCodeCountsOnlyWithTax() {
-        vats().setVats({kNormal, kReduced, kIntermediate});
-        append(lineWithTotal(1, kNormal, "100"));
+        vats().setVats({kNormalVat, kReducedVat, kIntermediate});
+        append(lineWithTotal(1, kNormalVat, "100"));
         append(lineWithTotal(2, Vat{QStringLiteral("2.1"), QStringLiteral("9")}, "10"));
         table->updatePrices();
         QCOMPARE(table->totalPriceHT().entries(),
-                 (std::vector<VatTotals::Entry>{{kNormal, 100.0}, {kReduced, 0.0}, {kIntermediate, 0.0}}));
+                 (std::vector<VatTotals::Entry>{{kNormalVat, 100.0}, {kReducedVat, 0.0}, {kIntermediate, 0.0}}));
         QCOMPARE(table->totalVat().entries(),
-                 (std::vector<VatTotals::Entry>{{kNormal, 20.0}, {kReduced, 0.0}, {kIntermediate, 0.0}}));
+                 (std::vector<VatTotals::Entry>{{kNormalVat, 20.0}, {kReducedVat, 0.0}, {kIntermediate, 0.0}}));
         QCOMPARE(table->totalPriceTTC(), 120.0 + 10.21);
     }
 
     void eachLineIsTaxedAtItsOwnRate() {
-        append(lineWithTotal(1, kNormal, "100"));
+        append(lineWithTotal(1, kNormalVat, "100"));
         append(lineWithTotal(2, Vat{QStringLiteral("10.0"), QStringLiteral("1")}, "100"));
         table->updatePrices();
-        QCOMPARE(table->totalPriceHT().value(kNormal), std::optional<double>(200.0));
-        QCOMPARE(table->totalVat().value(kNormal), std::optional<double>(30.0));
+        QCOMPARE(table->totalPriceHT().value(kNormalVat), std::optional<double>(200.0));
+        QCOMPARE(table->totalVat().value(kNormalVat), std::optional<double>(30.0));
     }
 
     void anEmptyVatTableGivesEmptyMapsButATotal() {
         vats().setVats({});
-        append(lineWithTotal(1, kNormal, "100"));
+        append(lineWithTotal(1, kNormalVat, "100"));
         table->updatePrices();
         QVERIFY(table->totalPriceHT().isEmpty());
         QVERIFY(table->totalVat().isEmpty());
@@ -103,7 +104,7 @@ private Q_SLOTS:
     }
 
     void aFreshLineChangesNoSum() {
-        append(lineWithTotal(1, kNormal, "12.50"));
+        append(lineWithTotal(1, kNormalVat, "12.50"));
         table->updatePrices();
         const VatTotals withoutTax = table->totalPriceHT();
         const VatTotals vat = table->totalVat();
@@ -116,7 +117,7 @@ private Q_SLOTS:
     }
 
     void updatePricesNotifiesOnce() {
-        append(lineWithTotal(1, kNormal, "10"));
+        append(lineWithTotal(1, kNormalVat, "10"));
         QSignalSpy changed(table, &Observable::changed);
         table->updatePrices();
         QCOMPARE(changed.count(), 1);
@@ -124,7 +125,7 @@ private Q_SLOTS:
 
     // The VAT sum is the last one: the two before it keep their new values.
     void aFormatErrorStopsTheTotalsAtTheFailingSum() {
-        const auto line = lineWithTotal(1, kNormal, "10");
+        const auto line = lineWithTotal(1, kNormalVat, "10");
         append(line);
         table->updatePrices();
         line->vat.setValue(Vat{QStringLiteral("vingt"), QStringLiteral("1")});
@@ -133,19 +134,19 @@ private Q_SLOTS:
         QSignalSpy changed(table, &Observable::changed);
         QVERIFY_THROWS_EXCEPTION(AppError, table->updatePrices());
         QCOMPARE(changed.count(), 1); // the sums replaced are shown
-        QCOMPARE(table->totalPriceHT().value(kNormal), std::optional<double>(50.0));
+        QCOMPARE(table->totalPriceHT().value(kNormalVat), std::optional<double>(50.0));
         QCOMPARE(table->totalPriceTTC(), 60.0);
-        QCOMPARE(table->totalVat().value(kNormal), std::optional<double>(2.0));
+        QCOMPARE(table->totalVat().value(kNormalVat), std::optional<double>(2.0));
     }
 
     void anUnreadableTotalStopsTheFirstSum() {
-        const auto line = lineWithTotal(1, kNormal, "10");
+        const auto line = lineWithTotal(1, kNormalVat, "10");
         append(line);
         table->updatePrices();
         line->totalPrice.setValue(QStringLiteral("dix"));
         line->totalPriceTTC = 99;
         QVERIFY_THROWS_EXCEPTION(AppError, table->updatePrices());
-        QCOMPARE(table->totalPriceHT().value(kNormal), std::optional<double>(10.0));
+        QCOMPARE(table->totalPriceHT().value(kNormalVat), std::optional<double>(10.0));
         QCOMPARE(table->totalPriceTTC(), 12.0);
     }
 
@@ -153,16 +154,16 @@ private Q_SLOTS:
         const auto line = appendFresh();
         line->quantityBuffer.setText("3");
         QSignalSpy changed(table, &Observable::changed);
-        table->updateLine(*line, articleOf("12.50", 6, kNormal));
+        table->updateLine(*line, articleOf("12.50", 6, kNormalVat));
         QCOMPARE(line->totalPrice.value(), QStringLiteral("225.00"));
-        QCOMPARE(table->totalPriceHT().value(kNormal), std::optional<double>(225.0));
+        QCOMPARE(table->totalPriceHT().value(kNormalVat), std::optional<double>(225.0));
         QCOMPARE(table->totalPriceTTC(), 270.0);
         QCOMPARE(changed.count(), 1);
     }
 
     void updateLineTotalHTStopsBeforeTheTotalsOnAnEmptyQuantity() {
         const auto line = appendFresh();
-        table->updateLine(*line, articleOf("10", 1, kNormal));
+        table->updateLine(*line, articleOf("10", 1, kNormalVat));
         line->quantityBuffer.setText("");
         QSignalSpy changed(table, &Observable::changed);
         QVERIFY_THROWS_EXCEPTION(AppError, table->updateLineTotalHT(*line));
@@ -188,7 +189,7 @@ private Q_SLOTS:
         const auto first = appendFresh();
         const auto second = appendFresh();
         QCOMPARE(table->getLastLineForBarCode(), second); // earlier empty lines do not matter
-        table->updateLine(*second, articleOf("1", 1, kNormal));
+        table->updateLine(*second, articleOf("1", 1, kNormalVat));
         QVERIFY(!table->getLastLineForBarCode());
         QVERIFY(!first->articleId);
     }
@@ -197,7 +198,7 @@ private Q_SLOTS:
         QVERIFY(table->isEmpty());
         const auto line = appendFresh();
         QVERIFY(table->isEmpty());
-        table->updateLine(*line, articleOf("1", 1, kNormal));
+        table->updateLine(*line, articleOf("1", 1, kNormalVat));
         QVERIFY(!table->isEmpty());
     }
 
@@ -247,7 +248,7 @@ private Q_SLOTS:
     }
 
     void resetEmptiesEverythingAndNotifies() {
-        append(lineWithTotal(1, kNormal, "10"));
+        append(lineWithTotal(1, kNormalVat, "10"));
         table->updatePrices();
         QSignalSpy changed(table, &Observable::changed);
         table->reset();
@@ -259,7 +260,7 @@ private Q_SLOTS:
     }
 
     void resetTableKeepsTheOldTotalsAndClearsTheFocusOrder() {
-        append(lineWithTotal(1, kNormal, "10"));
+        append(lineWithTotal(1, kNormalVat, "10"));
         table->updatePrices();
         QSignalSpy changed(table, &Observable::changed);
         QSignalSpy cleared(table, &TableController::tableCleared);
@@ -268,14 +269,14 @@ private Q_SLOTS:
         QCOMPARE(cleared.count(), 1);
         QVERIFY(table->lines().empty());
         QCOMPARE(table->totalPriceTTC(), 12.0);
-        QCOMPARE(table->totalPriceHT().value(kNormal), std::optional<double>(10.0));
+        QCOMPARE(table->totalPriceHT().value(kNormalVat), std::optional<double>(10.0));
     }
 
     void cancelLineReplacesTheLineByACopyAndItsDeleteLine() {
-        const auto first = lineWithTotal(1, kNormal, "100");
+        const auto first = lineWithTotal(1, kNormalVat, "100");
         const auto middle = std::make_shared<ArticleLine>(2, 1);
         middle->quantityBuffer.setText("3");
-        middle->updateFromArticle(articleOf("10.0", 2, kReduced));
+        middle->updateFromArticle(articleOf("10.0", 2, kReducedVat));
         append(first);
         append(middle);
         const auto last = appendFresh();
@@ -298,7 +299,7 @@ private Q_SLOTS:
         QCOMPARE(deleteLine->totalPrice.value(), QStringLiteral("-60.00"));
         QCOMPARE(deleteLine->totalPriceTTC, -copy->totalPriceTTC);
         QCOMPARE(table->totalPriceHT().entries(),
-                 (std::vector<VatTotals::Entry>{{kNormal, 100.0}, {kReduced, 0.0}}));
+                 (std::vector<VatTotals::Entry>{{kNormalVat, 100.0}, {kReducedVat, 0.0}}));
         QCOMPARE(table->totalPriceTTC(), 120.0 + 63.3 - 63.3); // summed in table order
     }
 
@@ -306,13 +307,13 @@ private Q_SLOTS:
     void cancelLineUsesTheQuantityInTheCell() {
         const auto line = appendFresh();
         line->quantityBuffer.setText("3");
-        table->updateLine(*line, articleOf("10.0", 2, kNormal));
+        table->updateLine(*line, articleOf("10.0", 2, kNormalVat));
         line->quantityBuffer.setText("5");
         const auto cancelled = table->cancelLine(line);
         QCOMPARE(cancelled.deletedLine->totalPrice.value(), QStringLiteral("100.00"));
         QCOMPARE(cancelled.deletedLine->totalQuantity.value(), 10);
         QCOMPARE(cancelled.deleteLine->totalPrice.value(), QStringLiteral("-100.00"));
-        QCOMPARE(table->totalPriceHT().value(kNormal), std::optional<double>(0.0));
+        QCOMPARE(table->totalPriceHT().value(kNormalVat), std::optional<double>(0.0));
         QCOMPARE(table->totalPriceTTC(), 0.0);
     }
 
@@ -329,7 +330,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(bool, told);
         const auto line = appendFresh();
-        table->updateLine(*line, articleOf("10.0", 1, kNormal));
+        table->updateLine(*line, articleOf("10.0", 1, kNormalVat));
         ArticleLinePtr asked = line;
         if (kind != QStringLiteral("ordinary")) {
             const TableController::CancelledLine cancelled = table->cancelLine(line);
@@ -351,7 +352,7 @@ private Q_SLOTS:
     void cancelLineRefusesAndLeavesTheTableWhole() {
         QFETCH(bool, emptyQuantity);
         const auto line = appendFresh();
-        table->updateLine(*line, articleOf("10.0", 1, kNormal));
+        table->updateLine(*line, articleOf("10.0", 1, kNormalVat));
         if (emptyQuantity)
             line->quantityBuffer.setText("");
         else
@@ -414,5 +415,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TableControllerTest)
+KORVELL_GUILESS_TEST_MAIN(TableControllerTest)
 #include "tst_table_controller.moc"

@@ -16,6 +16,8 @@
 #include "support/invoice_entry_fixture.h"
 #include "support/key_helpers.h"
 #include "support/payment_fixture.h"
+#include "support/back_office_answers.h"
+#include "support/test_main.h"
 #include "support/test_pdf.h"
 #include "ui_kit/modal_dialog.h"
 #include "ui_kit/snack_bar.h"
@@ -35,12 +37,9 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 
-using InvoiceEntryFixture::body;
 
 namespace {
 
-QString unpaidPath(int clientId) { return QStringLiteral("/api/invoice/unpaid/client/%1").arg(clientId); }
-QString pdfPath(int invoiceId) { return QStringLiteral("/api/invoice/download/%1").arg(invoiceId); }
 
 Json invoiceJson(int id, const QString& dueDate, const QString& total = QStringLiteral("120.00"),
                  const QString& remaining = QStringLiteral("80.00")) {
@@ -106,7 +105,7 @@ private:
 
     // Chooses client 7 (balance "120.5") whose unpaid invoices are `list`, and waits for the card.
     bool showCard(const Json& list) {
-        backOffice().answer("GET", unpaidPath(7), 200, body(list));
+        backOffice().answer("GET", unpaidInvoicesPath(7), 200, body(list));
         m_main->registry.get<ClientLookup>().choose(Client::fromJson(
             Json{{"id", 7}, {"code", "C7"}, {"name", "Boulangerie Martin"}, {"city", "Lyon"}, {"balance", "120.5"}}));
         return QTest::qWaitFor([this] { return card().shape() != UnpaidInvoiceCard::Shape::Loading; }, 10000);
@@ -125,7 +124,7 @@ private:
     // The viewer of `invoice`, opened from the card on `bytes` sent by the server, active.
     PdfDialog* openViewer(const Json& invoice, const QByteArray& bytes, int status = 200) {
         const int id = invoice["id"].get<int>();
-        backOffice().answer("GET", pdfPath(id), status, bytes, status == 200 ? "application/pdf" : "text/html");
+        backOffice().answer("GET", invoicePdfPath(id), status, bytes, status == 200 ? "application/pdf" : "text/html");
         if (!showCard(invoices({invoice})))
             return nullptr;
         card().findChild<QPushButton*>(QStringLiteral("pdfButton"))->click();
@@ -152,7 +151,7 @@ private Q_SLOTS:
     void hiddenWithoutClient() {
         QVERIFY(!card().isVisible());
         QCOMPARE(card().shape(), UnpaidInvoiceCard::Shape::Hidden);
-        QVERIFY(backOffice().requestsTo("GET", unpaidPath(7)).isEmpty());
+        QVERIFY(backOffice().requestsTo("GET", unpaidInvoicesPath(7)).isEmpty());
     }
 
     void cardShapes_data() {
@@ -239,7 +238,7 @@ private Q_SLOTS:
     }
 
     void failedQueryHidesTheCard() {
-        backOffice().answer("GET", unpaidPath(7), 500, R"({"detail": "Base indisponible"})");
+        backOffice().answer("GET", unpaidInvoicesPath(7), 500, R"({"detail": "Base indisponible"})");
         InvoiceEntryFixture::chooseClient(*m_main);
         QTRY_VERIFY_WITH_TIMEOUT(!shownText().isEmpty(), 10000);
         QCOMPARE(shownText(), QStringLiteral("Exception: Base indisponible"));
@@ -249,9 +248,9 @@ private Q_SLOTS:
 
     // Client 7 then client 8 chosen while the first query waits: only client 8's answer shows.
     void rebuiltCardShowsTheLatestAnswerOnly() {
-        backOffice().answer("GET", unpaidPath(7), 200,
+        backOffice().answer("GET", unpaidInvoicesPath(7), 200,
                             body(invoices({invoiceJson(1, dayFromToday(1)), invoiceJson(2, dayFromToday(-1))})));
-        backOffice().answer("GET", unpaidPath(8), 200, body(invoices({invoiceJson(9, dayFromToday(1))})));
+        backOffice().answer("GET", unpaidInvoicesPath(8), 200, body(invoices({invoiceJson(9, dayFromToday(1))})));
         backOffice().holdAnswers();
         InvoiceEntryFixture::chooseClient(*m_main);
         QTRY_COMPARE_WITH_TIMEOUT(backOffice().heldCount(), 1, 10000);
@@ -371,7 +370,7 @@ private Q_SLOTS:
     }
     void pdfFromTheListComesBackToTheList() {
         QFETCH(bool, byEscape);
-        backOffice().answer("GET", pdfPath(2), 200, TestPdf::bytes(2), "application/pdf");
+        backOffice().answer("GET", invoicePdfPath(2), 200, TestPdf::bytes(2), "application/pdf");
         UnpaidInvoicesDialog* list =
             openList(invoices({invoiceJson(1, dayFromToday(2)), invoiceJson(2, dayFromToday(-2))}));
         QVERIFY(list);
@@ -394,11 +393,11 @@ private Q_SLOTS:
         QTRY_VERIFY(openDialog<UnpaidInvoicesDialog>());
         // The same list, not fetched again.
         QCOMPARE(openDialog<UnpaidInvoicesDialog>()->list()->model()->rowCount(), 2);
-        QCOMPARE(backOffice().requestsTo("GET", unpaidPath(7)).size(), 1);
+        QCOMPARE(backOffice().requestsTo("GET", unpaidInvoicesPath(7)).size(), 1);
     }
 
     void pdfFromTheCardOpensNoList() {
-        backOffice().answer("GET", pdfPath(1), 200, TestPdf::bytes(1), "application/pdf");
+        backOffice().answer("GET", invoicePdfPath(1), 200, TestPdf::bytes(1), "application/pdf");
         QVERIFY(showCard(invoices({invoiceJson(1, dayFromToday(2))})));
         card().findChild<QPushButton*>(QStringLiteral("pdfButton"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(openDialog<PdfDialog>(), 10000);
@@ -411,7 +410,7 @@ private Q_SLOTS:
     // The server answered an error page instead of the PDF: the support text with the
     // invoice's identifier (not its number), in the viewer and as an error message.
     void bytesThatAreNotAPdfShowTheSupportText() {
-        backOffice().answer("GET", pdfPath(1), 404, "<html>Facture inconnue</html>", "text/html");
+        backOffice().answer("GET", invoicePdfPath(1), 404, "<html>Facture inconnue</html>", "text/html");
         QVERIFY(showCard(invoices({invoiceJson(1, dayFromToday(2))})));
         card().findChild<QPushButton*>(QStringLiteral("pdfButton"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(openDialog<PdfDialog>(), 10000);
@@ -426,7 +425,7 @@ private Q_SLOTS:
     }
 
     void failedDownloadShowsTheError() {
-        backOffice().answer("GET", pdfPath(1), ScriptedAnswer::cut());
+        backOffice().answer("GET", invoicePdfPath(1), ScriptedAnswer::cut());
         QVERIFY(showCard(invoices({invoiceJson(1, dayFromToday(2))})));
         card().findChild<QPushButton*>(QStringLiteral("pdfButton"))->click();
         QVERIFY(m_main->registry.get<AppController>().loading());
@@ -436,7 +435,7 @@ private Q_SLOTS:
     }
 
     void zoomKeys() {
-        backOffice().answer("GET", pdfPath(1), 200, TestPdf::bytes(1), "application/pdf");
+        backOffice().answer("GET", invoicePdfPath(1), 200, TestPdf::bytes(1), "application/pdf");
         QVERIFY(showCard(invoices({invoiceJson(1, dayFromToday(2))})));
         card().findChild<QPushButton*>(QStringLiteral("pdfButton"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(openDialog<PdfDialog>(), 10000);
@@ -624,5 +623,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUnpaidInvoices)
+KORVELL_TEST_MAIN(TestUnpaidInvoices)
 #include "tst_unpaid_invoices.moc"

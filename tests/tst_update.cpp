@@ -10,6 +10,7 @@
 #include "support/fake_back_office.h"
 #include "support/hostile_server.h"
 #include "support/test_env.h"
+#include "support/test_main.h"
 #include "ui_kit/snack_bar.h"
 #include "update/update_chip.h"
 #include "update/update_dialog.h"
@@ -475,5 +476,5 @@ private:
     RecordingOpener m_opener;
 };
 
-QTEST_MAIN(UpdateTest)
+KORVELL_TEST_MAIN(UpdateTest)
 #include "tst_update.moc"

@@ -3,6 +3,7 @@
 #include "support/console_recorder.h"
 #include "support/fake_back_office.h"
 #include "support/test_env.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -82,5 +83,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(VatControllerTest)
+KORVELL_GUILESS_TEST_MAIN(VatControllerTest)
 #include "tst_vat_controller.moc"

@@ -30,11 +30,6 @@ QString memberText(const QJsonObject &row, const char *name)
     return value.toString().trimmed();
 }
 
-QJsonValue textOrNull(const QVariant &value)
-{
-    return value.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(value.toString());
-}
-
 }  // namespace
 
 CashRegisterService::CashRegisterService(const Database &database, Clock clock)

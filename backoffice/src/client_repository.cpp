@@ -11,11 +11,6 @@
 
 namespace {
 
-QJsonValue textOrNull(const QVariant &value)
-{
-    return value.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(value.toString());
-}
-
 QJsonValue frenchDateOrNull(const QVariant &isoDay)
 {
     if (isoDay.isNull())

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 
 #include <functional>
+
+// A text column as JSON: its text, or null where the column is null.
+inline QJsonValue textOrNull(const QVariant &value)
+{
+    return value.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(value.toString());
+}
 
 // One SQLite connection. Every statement is prepared with bound values: no request text
 // ever becomes part of the SQL.

@@ -3,6 +3,8 @@
 #include "record_shapes.h"
 #include "seed_data.h"
 
+#include "support/test_main.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -490,5 +492,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackOfficeApi)
+KORVELL_GUILESS_TEST_MAIN(TestBackOfficeApi)
 #include "tst_backoffice_api.moc"

@@ -2,6 +2,8 @@
 // cash register, the day's costs and the invoice PDF.
 #include "back_office_fixture.h"
 
+#include "support/test_main.h"
+
 #include <QJsonDocument>
 #include <QTest>
 
@@ -561,5 +563,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBackOfficeFlows)
+KORVELL_TEST_MAIN(TestBackOfficeFlows)
 #include "tst_backoffice_flows.moc"

@@ -3,6 +3,8 @@
 // login wait) are tested in tst_backoffice_api with short injected times.
 #include "back_office_fixture.h"
 
+#include "support/test_main.h"
+
 #include <QJsonDocument>
 #include <QTest>
 
@@ -135,5 +137,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBackOfficeLimits)
+KORVELL_TEST_MAIN(TestBackOfficeLimits)
 #include "tst_backoffice_limits.moc"

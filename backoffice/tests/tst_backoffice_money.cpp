@@ -2,6 +2,8 @@
 #include "money.h"
 #include "pricing.h"
 
+#include "support/test_main.h"
+
 #include <QTest>
 
 class TestBackOfficeMoney : public QObject
@@ -92,5 +94,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackOfficeMoney)
+KORVELL_GUILESS_TEST_MAIN(TestBackOfficeMoney)
 #include "tst_backoffice_money.moc"

@@ -21,8 +21,8 @@
 namespace {
 
 constexpr double cardShare = 0.4;
-constexpr double inputWidthShare = 0.2;
-constexpr int progressBarHeight = 10;
+constexpr double loginInputWidthShare = 0.2;
+constexpr int loginProgressBarHeight = 10;
 
 bool isKeyDown(const QKeyEvent& event) { return event.type() == QEvent::KeyPress && !event.isAutoRepeat(); }
 
@@ -38,14 +38,14 @@ LoginPage::LoginPage(ControllerRegistry& registry, QWidget* parent)
     m_progressBar = new QProgressBar(this);
     m_progressBar->setRange(0, 0);
     m_progressBar->setTextVisible(false);
-    m_progressBar->setFixedHeight(progressBarHeight);
+    m_progressBar->setFixedHeight(loginProgressBarHeight);
     m_progressBar->setVisible(m_controller.loading());
     connect(&m_controller, &Observable::changed, m_progressBar,
             [this] { m_progressBar->setVisible(m_controller.loading()); });
 
     m_updateChipSlot = new QWidget(this);
     auto* chipLayout = new QHBoxLayout(m_updateChipSlot);
-    chipLayout->setContentsMargins(10, progressBarHeight + 10, 10, 10);
+    chipLayout->setContentsMargins(10, loginProgressBarHeight + 10, 10, 10);
     if (QWidget* chip = createLoginUpdateChip(registry, this, m_updateChipSlot))
         chipLayout->addWidget(chip);
 
@@ -129,7 +129,7 @@ void LoginPage::login() {
 void LoginPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_card->setFixedSize(qRound(width() * cardShare), qRound(height() * cardShare));
-    const int inputWidth = qRound(width() * inputWidthShare);
+    const int inputWidth = qRound(width() * loginInputWidthShare);
     m_username->setFixedWidth(inputWidth);
     m_password->setFixedWidth(inputWidth);
 }

@@ -10,7 +10,7 @@ const QColor red(0xF4, 0x43, 0x36);
 const QColor orange(0xFF, 0x98, 0x00);
 const QColor green(0x4C, 0xAF, 0x50);
 // Room between two buttons and between two rows, enough for their shadow.
-constexpr int actionSpacing = 8;
+constexpr int paymentActionSpacing = 8;
 
 } // namespace
 
@@ -21,7 +21,7 @@ ActionListDetailledPayment::ActionListDetailledPayment(DetailledPaymentControlle
     // Its long labels go on two rows rather than being cut on a narrow window.
     auto* row = new FlowLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(actionSpacing);
+    row->setSpacing(paymentActionSpacing);
     const auto button = [&](const QString& label, int key, const QColor& color) {
         auto* made = new ActionButton(label, [runKey, key] { runKey(key); }, color, Qt::Key_unknown, this);
         row->addWidget(made);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/back_office_answers.h"
 #include "app/main_app.h"
 #include "gui/controllers/dialog_controller.h"
 #include "controllers/table_controller.h"
@@ -29,7 +30,6 @@ inline Json articleJson(int id, const QString& code, const QString& name, const 
                 {"vat", {{"rate", "20.00"}, {"code", "4"}}}};
 }
 
-inline QByteArray body(const Json& json) { return QByteArray::fromStdString(json.dump()); }
 
 // Chooses a client the way the client search does: a new invoice with one empty line whose
 // first cell has the focus.

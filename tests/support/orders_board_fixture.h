@@ -38,7 +38,7 @@ protected:
     }
     // The same with these clients as the server's answer; their first card has the focus.
     bool showBoardWith(const Json& clients) {
-        m_backOffice->answer("GET", WaitingWorkFixture::boardPath, 200, WaitingWorkFixture::body(clients));
+        m_backOffice->answer("GET", WaitingWorkFixture::boardPath, 200, body(clients));
         return showBoard() && QTest::qWaitFor([this] { return grid().focusedCard() == 0; });
     }
 };

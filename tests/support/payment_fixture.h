@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/back_office_answers.h"
 #include "controllers/client_controller.h"
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
@@ -24,7 +25,6 @@ inline QString conversionPath(qint64 pendingId) {
     return QStringLiteral("/api/invoice/frominvoicepending/") + QString::number(pendingId);
 }
 
-inline QByteArray body(const Json& json) { return QByteArray::fromStdString(json.dump()); }
 
 inline Json pendingJson(qint64 id, const QString& totalWithTax) {
     return Json{{"id", id}, {"client_id", 7}, {"total_with_tax", totalWithTax.toStdString()}, {"paid", 0},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/back_office_answers.h"
 #include "core/json.h"
 
 #include <QByteArray>
@@ -19,7 +20,6 @@ inline QString fromOrderPath(qint64 orderId) {
     return QStringLiteral("/api/invoices-pending/create-from-order/%1").arg(orderId);
 }
 
-inline QByteArray body(const Json& json) { return QByteArray::fromStdString(json.dump()); }
 
 // An order of client 7 ("Boulangerie Martin", C7), numbered "CMD-<id>".
 inline Json order(int id, const QString& createdAt, std::optional<int> invoicePendingId = std::nullopt,

@@ -10,11 +10,11 @@ namespace {
 // repaint, and keep its images for the life of the window.
 constexpr int shadowDepth = 4;
 constexpr int shadowSide = 2;
-constexpr qreal cornerRadius = 4;
+constexpr qreal buttonCornerRadius = 4;
 // Layers from the widest and faintest to the closest; they add up under the button.
 constexpr int shadowLayers[] = {14, 22, 34};
 // Between the body's edge and the label.
-constexpr QSize padding(14, 8);
+constexpr QSize buttonPadding(14, 8);
 
 } // namespace
 
@@ -38,7 +38,7 @@ void ActionButton::keyPressEvent(QKeyEvent* event) {
 }
 
 QSize ActionButton::sizeHint() const {
-    return fontMetrics().size(Qt::TextShowMnemonic, text()) + 2 * padding + QSize(2 * shadowSide, shadowDepth);
+    return fontMetrics().size(Qt::TextShowMnemonic, text()) + 2 * buttonPadding + QSize(2 * shadowSide, shadowDepth);
 }
 
 QSize ActionButton::minimumSizeHint() const { return sizeHint(); }
@@ -54,10 +54,10 @@ void ActionButton::paintEvent(QPaintEvent*) {
         const qreal spread = shadowSide * qreal(layerCount - layer) / layerCount;
         const qreal drop = shadowDepth * qreal(layerCount - layer) / layerCount;
         painter.setBrush(QColor(0, 0, 0, shadowLayers[layer]));
-        painter.drawRoundedRect(body.adjusted(-spread, drop, spread, drop), cornerRadius + spread, cornerRadius + spread);
+        painter.drawRoundedRect(body.adjusted(-spread, drop, spread, drop), buttonCornerRadius + spread, buttonCornerRadius + spread);
     }
     painter.setBrush(isDown() ? m_color.darker(120) : m_color);
-    painter.drawRoundedRect(body, cornerRadius, cornerRadius);
+    painter.drawRoundedRect(body, buttonCornerRadius, buttonCornerRadius);
     painter.setPen(Qt::white);
     painter.drawText(body, Qt::AlignCenter | Qt::TextShowMnemonic, text());
 }

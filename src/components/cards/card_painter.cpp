@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int cellMargin = 6;
-constexpr int padding = 8;
-constexpr int cornerRadius = 6;
+constexpr int cardCellMargin = 6;
+constexpr int cardPadding = 8;
+constexpr int cardCornerRadius = 6;
 constexpr int separatorGap = 4;
 
 QFont withWeight(QFont font, bool bold) {
@@ -61,13 +61,13 @@ QString fittedTitle(const CardText& text, const QFontMetrics& metrics, int width
 
 void paint(QPainter& painter, const QRect& cell, const QColor& background, bool focused, const CardText& text,
            const QFont& font) {
-    const QRect card = cell.adjusted(cellMargin, cellMargin, -cellMargin, -cellMargin);
+    const QRect card = cell.adjusted(cardCellMargin, cardCellMargin, -cardCellMargin, -cardCellMargin);
     if (card.width() <= 0 || card.height() <= 0)
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
-    outline.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    outline.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), cardCornerRadius, cardCornerRadius);
     painter.fillPath(outline, background);
     if (focused) {
         painter.setPen(QPen(focusColor, focusBorderWidth));
@@ -79,7 +79,7 @@ void paint(QPainter& painter, const QRect& cell, const QColor& background, bool 
     plain.setPixelSize(std::clamp(card.height() / 7, 11, 18));
     const QFont bold = withWeight(plain, true);
     const QFontMetrics metrics(plain);
-    const QRect area = card.adjusted(padding, padding / 2, -padding, -padding / 2);
+    const QRect area = card.adjusted(cardPadding, cardPadding / 2, -cardPadding, -cardPadding / 2);
     painter.setClipRect(area);
     painter.setPen(Qt::black);
 

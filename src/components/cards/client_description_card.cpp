@@ -14,7 +14,7 @@ namespace {
 
 // Room for a short value ("Oui", a rebate code) and the start of a long one beside its label.
 constexpr int valueMinimumWidth = 80;
-constexpr int rowSpacing = 2;
+constexpr int detailRowSpacing = 2;
 
 // A value the cashier can select with the mouse, to copy an e-mail address or a SIRET. Qt keeps
 // a text document for every selectable label, and the code that reads and draws it; the value
@@ -47,7 +47,7 @@ ClientDescriptionCard::ClientDescriptionCard(ControllerRegistry& registry, QWidg
     layout->setRowWrapPolicy(QFormLayout::WrapLongRows);
     layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     // Rows close together, so the cards below fit a 768-pixel-high screen.
-    layout->setVerticalSpacing(rowSpacing);
+    layout->setVerticalSpacing(detailRowSpacing);
     for (int row = 0; row < RowCount; ++row) {
         // Long values (an address, an e-mail address, a SIRET) are cut rather than widening or
         // lengthening the side column, whose price panel must stay in sight.

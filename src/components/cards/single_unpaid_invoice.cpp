@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int iconSize = 22;
+constexpr int stateIconSize = 22;
 constexpr int iconButtonWidth = 48;
-constexpr int rowSpacing = 2;
+constexpr int invoiceRowSpacing = 2;
 } // namespace
 
 SingleUnpaidInvoice::SingleUnpaidInvoice(const Invoice& invoice, bool pastDue, Actions actions, QWidget* parent)
@@ -40,12 +40,12 @@ SingleUnpaidInvoice::SingleUnpaidInvoice(const Invoice& invoice, bool pastDue, A
     remaining->setObjectName(QStringLiteral("remaining"));
     remaining->setAlignment(Qt::AlignRight);
 
-    m_pdf = new QPushButton(InvoiceIcons::pdf(Theme::onPrimary(), iconSize), QString(), this);
+    m_pdf = new QPushButton(InvoiceIcons::pdf(Theme::onPrimary(), stateIconSize), QString(), this);
     m_pdf->setObjectName(QStringLiteral("pdfButton"));
     m_pdf->setToolTip(QStringLiteral("Voir la facture"));
     // The icon buttons' names, read out by assistive technology (their tooltips describe them).
     m_pdf->setAccessibleName(QStringLiteral("PDF"));
-    m_email = new QPushButton(InvoiceIcons::email(Theme::onPrimary(), iconSize), QString(), this);
+    m_email = new QPushButton(InvoiceIcons::email(Theme::onPrimary(), stateIconSize), QString(), this);
     m_email->setObjectName(QStringLiteral("emailButton"));
     m_email->setToolTip(QStringLiteral("Envoyer la facture par e-mail"));
     m_email->setAccessibleName(QStringLiteral("E-mail"));
@@ -53,7 +53,7 @@ SingleUnpaidInvoice::SingleUnpaidInvoice(const Invoice& invoice, bool pastDue, A
     m_pay->setObjectName(QStringLiteral("payButton"));
     for (QPushButton* button : {m_pdf, m_email, m_pay}) {
         button->setAutoDefault(false);
-        button->setIconSize(QSize(iconSize, iconSize));
+        button->setIconSize(QSize(stateIconSize, stateIconSize));
     }
     connect(m_pdf, &QPushButton::clicked, this, [run = actions.showPdf] { run(); });
     connect(m_email, &QPushButton::clicked, this, [run = actions.showEmail] { run(); });
@@ -69,7 +69,7 @@ SingleUnpaidInvoice::SingleUnpaidInvoice(const Invoice& invoice, bool pastDue, A
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // Close rows, so the price panel under the card still fits a 768-pixel-high screen.
-    layout->setSpacing(rowSpacing);
+    layout->setSpacing(invoiceRowSpacing);
     layout->addWidget(heading);
     layout->addWidget(CardParts::separator(this));
     layout->addWidget(numberAndDate);

@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr double widthShare = 0.3;
-constexpr double heightShare = 0.5;
+constexpr double statusWidthShare = 0.3;
+constexpr double statusHeightShare = 0.5;
 constexpr int innerMargin = 8;
-constexpr int gap = 10;
+constexpr int blockGap = 10;
 
-QString euros(const QString& amount) { return amount + QStringLiteral(" €"); }
+QString withEuroSign(const QString& amount) { return amount + QStringLiteral(" €"); }
 
 QLabel* text(const QString& content, QWidget* parent, int pixelSize = Theme::bodyTextPixelSize, bool bold = false) {
     auto* label = new QLabel(content, parent);
@@ -30,7 +30,7 @@ QLabel* text(const QString& content, QWidget* parent, int pixelSize = Theme::bod
     return label;
 }
 
-QLabel* blockTitle(const QString& content, QWidget* parent) { return text(content, parent, Theme::titlePixelSize, true); }
+QLabel* statusBlockTitle(const QString& content, QWidget* parent) { return text(content, parent, Theme::titlePixelSize, true); }
 
 QFrame* divider(QWidget* parent) {
     auto* line = new QFrame(parent);
@@ -43,7 +43,7 @@ QFrame* divider(QWidget* parent) {
 void addAmountLine(QGridLayout& grid, QWidget* parent, const QString& label, const QString& amount) {
     const int row = grid.rowCount();
     grid.addWidget(text(label, parent), row, 0);
-    grid.addWidget(text(euros(amount), parent), row, 1, Qt::AlignRight);
+    grid.addWidget(text(withEuroSign(amount), parent), row, 1, Qt::AlignRight);
 }
 
 } // namespace
@@ -53,7 +53,7 @@ CashRegisterPosition::CashRegisterPosition(const CashRegister& cashRegister, con
     : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(blockTitle(QStringLiteral("CA"), this));
+    column->addWidget(statusBlockTitle(QStringLiteral("CA"), this));
     column->addWidget(htAndVatLines(cashRegister, vats));
     column->addWidget(divider(this));
     column->addWidget(totalHtAndVat(cashRegister));
@@ -93,20 +93,20 @@ QWidget* CashRegisterPosition::totalHtAndVat(const CashRegister& cashRegister) {
     auto* totals = new QWidget(this);
     auto* row = new QHBoxLayout(totals);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(text(QStringLiteral("Total: ") + euros(cashRegister.totalWithoutTax), totals,
+    row->addWidget(text(QStringLiteral("Total: ") + withEuroSign(cashRegister.totalWithoutTax), totals,
                         Theme::bodyTextPixelSize, true));
     row->addStretch();
-    row->addWidget(text(QStringLiteral("Total: ") + euros(cashRegister.tax), totals, Theme::bodyTextPixelSize, true));
+    row->addWidget(text(QStringLiteral("Total: ") + withEuroSign(cashRegister.tax), totals, Theme::bodyTextPixelSize, true));
     return totals;
 }
 
 CashRegisterIncome::CashRegisterIncome(const CashRegister& cashRegister, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(blockTitle(QStringLiteral("Encaissement"), this));
+    column->addWidget(statusBlockTitle(QStringLiteral("Encaissement"), this));
     column->addWidget(rowsForPaymentTypes(cashRegister));
     column->addWidget(divider(this));
-    column->addWidget(text(QStringLiteral("Total: ") + euros(cashRegister.totalPayments), this), 0, Qt::AlignRight);
+    column->addWidget(text(QStringLiteral("Total: ") + withEuroSign(cashRegister.totalPayments), this), 0, Qt::AlignRight);
 }
 
 QWidget* CashRegisterIncome::rowsForPaymentTypes(const CashRegister& cashRegister) {
@@ -124,7 +124,7 @@ CashRegisterStatusDialog::CashRegisterStatusDialog(ControllerRegistry& registry,
     : QDialog(screen), m_registry(registry) {
     setObjectName(QStringLiteral("cashRegisterStatusDialog"));
     m_content = new QWidget(this);
-    m_content->setFixedSize(ModalDialog::shareOfWindow(screen, widthShare, heightShare));
+    m_content->setFixedSize(ModalDialog::shareOfWindow(screen, statusWidthShare, statusHeightShare));
     auto* contentLayout = new QVBoxLayout(m_content);
     contentLayout->setContentsMargins(innerMargin, innerMargin, innerMargin, innerMargin);
     auto* layout = new QVBoxLayout(this);
@@ -168,13 +168,13 @@ QWidget* CashRegisterStatusDialog::body(const CashRegister& cashRegister) {
     body->setObjectName(QStringLiteral("cashRegisterStatusBody"));
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(blockTitle(QStringLiteral("Statut de la caisse"), body));
+    column->addWidget(statusBlockTitle(QStringLiteral("Statut de la caisse"), body));
     column->addWidget(new CashRegisterPosition(cashRegister, m_registry.get<VatController>().vats(), body));
-    column->addSpacing(gap);
+    column->addSpacing(blockGap);
     column->addWidget(new CashRegisterIncome(cashRegister, body));
     column->addWidget(divider(body));
-    column->addSpacing(gap);
-    column->addWidget(text(QStringLiteral("Total Caisse : ") + euros(cashRegister.totalPayments), body,
+    column->addSpacing(blockGap);
+    column->addWidget(text(QStringLiteral("Total Caisse : ") + withEuroSign(cashRegister.totalPayments), body,
                            Theme::titlePixelSize, true),
                       0, Qt::AlignRight);
     column->addStretch();

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr double inputWidthShare = 0.15;
+constexpr double amountInputWidthShare = 0.15;
 
-bool readable(const QString& text) { return Money::parseTyped(text).has_value(); }
+bool readableAmount(const QString& text) { return Money::parseTyped(text).has_value(); }
 
 } // namespace
 
@@ -32,7 +32,7 @@ DetailledPaymentTypeInput::DetailledPaymentTypeInput(ControllerRegistry& registr
     bindText(buffer, *input);
     bindFocus(focus, *input);
     const auto validate = [this](const QString& text) {
-        m_field->setMessage(readable(text) ? QString() : DetailledPaymentController::invalidValueMessage);
+        m_field->setMessage(readableAmount(text) ? QString() : DetailledPaymentController::invalidValueMessage);
     };
     validate(buffer.text());
     connect(&buffer, &TextBuffer::textChanged, this, validate);
@@ -51,11 +51,11 @@ void DetailledPaymentTypeInput::_follow() {
     const auto& current = m_registry.get<DetailledPaymentController>().currentPaymentType();
     m_field->input()->setEnabled(current && current->id == m_type.id);
     if (window())
-        m_field->input()->setFixedWidth(std::max(120, int(window()->width() * inputWidthShare)));
+        m_field->input()->setFixedWidth(std::max(120, int(window()->width() * amountInputWidthShare)));
 }
 
 void DetailledPaymentTypeInput::_onEdited(const QString& text) {
-    if (readable(text))
+    if (readableAmount(text))
         m_registry.get<DetailledPaymentController>().handlePaymentTypeValue(text, m_buffer);
 }
 

@@ -28,7 +28,7 @@ namespace {
 constexpr double rowHeightShare = 0.05;
 constexpr int minimumRowHeight = 44;
 // Rows shown beyond each edge of the view, so that a one-row scroll finds its row ready.
-constexpr int extraRows = 1;
+constexpr int rowsBelowInvoices = 1;
 
 const QStringList unpaidHeaders = {QStringLiteral("N°"),    QStringLiteral("Date"),      QStringLiteral("Réglé"),
                                    QStringLiteral("T.T.C"), QStringLiteral("Versement"), QStringLiteral("Reste"),
@@ -37,7 +37,7 @@ const QStringList pendingHeaders = {QStringLiteral("N°"),    QStringLiteral("Da
                                     QStringLiteral("T.T.C"), QStringLiteral("Versement"), QStringLiteral("Reste"),
                                     QStringLiteral("Statut")};
 
-QLabel* blockTitle(const QString& text, QWidget* parent) {
+QLabel* invoiceBlockTitle(const QString& text, QWidget* parent) {
     auto* title = new QLabel(text, parent);
     QFont font = title->font();
     font.setUnderline(true);
@@ -55,7 +55,7 @@ QString alreadyPaid(const Invoice& invoice) {
 }
 
 // An amount the cashier may put on an invoice: a positive or zero amount, or nothing yet.
-bool readable(const QString& text) { return text.isEmpty() || Money::parseTyped(text).has_value(); }
+bool emptyOrReadableAmount(const QString& text) { return text.isEmpty() || Money::parseTyped(text).has_value(); }
 
 } // namespace
 
@@ -72,12 +72,12 @@ InvoicesToImpactList::InvoicesToImpactList(ControllerRegistry& registry, QWidget
     auto* pendingBlock = new QWidget(this);
     m_pendingBlock = new QVBoxLayout(pendingBlock);
     m_pendingBlock->setContentsMargins(0, 0, 0, 0);
-    m_pendingBlock->addWidget(blockTitle(QStringLiteral("Facture en attente"), pendingBlock));
+    m_pendingBlock->addWidget(invoiceBlockTitle(QStringLiteral("Facture en attente"), pendingBlock));
 
     auto* unpaidBlock = new QWidget(this);
     auto* unpaidLayout = new QVBoxLayout(unpaidBlock);
     unpaidLayout->setContentsMargins(0, 0, 0, 0);
-    unpaidLayout->addWidget(blockTitle(QStringLiteral("Factures non réglées"), unpaidBlock));
+    unpaidLayout->addWidget(invoiceBlockTitle(QStringLiteral("Factures non réglées"), unpaidBlock));
     m_noUnpaid->setObjectName(QStringLiteral("noUnpaidInvoice"));
     unpaidLayout->addWidget(m_noUnpaid);
     auto* cardLayout = new QVBoxLayout(m_unpaidCard);
@@ -260,7 +260,7 @@ void InvoicesToImpactList::_layoutRows() {
         void park(int row) { list._park(list.m_pool[std::size_t(row)]); }
     } rows{*this};
     RowPool::layOut(rows, RowPool::inView(int(m_shownIds.size()), m_scroll->verticalScrollBar()->value(),
-                                          m_scroll->viewport()->height(), m_rowHeight, extraRows));
+                                          m_scroll->viewport()->height(), m_rowHeight, rowsBelowInvoices));
 }
 
 void InvoicesToImpactList::_showInvoice(PooledRow& row, int index) {
@@ -338,19 +338,19 @@ struct AmountTarget {
 void amountEdited(const QString& text, const AmountTarget& target) {
     if (text.isEmpty())
         target.buffer.setText(QStringLiteral("0.00"));
-    if (!readable(text)) {
+    if (!emptyOrReadableAmount(text)) {
         target.setStatus(PaymentStatus::error);
     } else {
         target.setStatus(PaymentStatus::waiting);
         target.cap(target.buffer.text());
     }
-    target.setMessage(readable(target.buffer.text()) ? QString() : DetailledPaymentController::invalidValueMessage);
+    target.setMessage(emptyOrReadableAmount(target.buffer.text()) ? QString() : DetailledPaymentController::invalidValueMessage);
 }
 
 // Enter in the input: a readable amount is confirmed and the focus moves on.
 void amountEntered(QWidget* screen, const AmountTarget& target, DetailledPaymentFocusController& focus) {
     const QString amount = target.buffer.text();
-    if (!readable(amount)) {
+    if (!emptyOrReadableAmount(amount)) {
         SnackBarService::showError(screen, DetailledPaymentController::invalidValueMessage);
         return;
     }

@@ -21,11 +21,11 @@
 
 namespace {
 
-constexpr int rowHeight = InputTableLine::cellHeight;
+constexpr int productRowHeight = InputTableLine::cellHeight;
 // Rows shown beyond each edge of the view, so that a one-row scroll finds its row ready.
 constexpr int extraRows = 1;
 // Where a row without a line waits: above the content, where nothing is painted.
-constexpr int parkedRowTop = -2 * rowHeight;
+constexpr int parkedRowTop = -2 * productRowHeight;
 
 } // namespace
 
@@ -75,7 +75,7 @@ void ProductList::refresh() {
 
 void ProductList::resizeContent() {
     applySize();
-    const int contentHeight = m_table.lineCount() * rowHeight;
+    const int contentHeight = m_table.lineCount() * productRowHeight;
     const QSize contentSize(std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0), contentHeight);
     if (m_content->size() != contentSize)
         m_content->resize(contentSize);
@@ -139,11 +139,11 @@ void ProductList::layoutRows(LinesShown linesShown) {
             InvoiceGridRowWidget& widget = *list.m_pool[std::size_t(row)];
             if (linesShown == LinesShown::Changed)
                 widget.showLine(widget.line());
-            widget.move(0, position * rowHeight);
+            widget.move(0, position * productRowHeight);
         }
         void show(int row, int position) {
             InvoiceGridRowWidget& widget = *list.m_pool[std::size_t(row)];
-            widget.move(0, position * rowHeight);
+            widget.move(0, position * productRowHeight);
             widget.showLine(list.m_table.lines()[std::size_t(position)]);
         }
         int add() {
@@ -161,7 +161,7 @@ void ProductList::layoutRows(LinesShown linesShown) {
         }
     } rows{*this, linesShown};
     RowPool::layOut(rows, RowPool::inView(m_table.lineCount(), m_scrollArea->verticalScrollBar()->value(),
-                                          m_scrollArea->viewport()->height(), rowHeight, extraRows));
+                                          m_scrollArea->viewport()->height(), productRowHeight, extraRows));
 }
 
 void ProductList::scrollToRow(int rowIndex) {
@@ -170,12 +170,12 @@ void ProductList::scrollToRow(int rowIndex) {
     QScrollBar* scrollBar = m_scrollArea->verticalScrollBar();
     const int top = scrollBar->value();
     if (rowIndex >= 0) {
-        const int rowTop = rowIndex * rowHeight;
+        const int rowTop = rowIndex * productRowHeight;
         const int viewHeight = m_scrollArea->viewport()->height();
         if (rowTop < top)
             scrollBar->setValue(rowTop);
-        else if (rowTop + rowHeight > top + viewHeight)
-            scrollBar->setValue(rowTop + rowHeight - viewHeight);
+        else if (rowTop + productRowHeight > top + viewHeight)
+            scrollBar->setValue(rowTop + productRowHeight - viewHeight);
     }
     // A scroll has laid the rows out already (the scroll bar's signal).
     if (scrollBar->value() == top)
@@ -235,8 +235,8 @@ QRect ProductList::cellRect(int row, int column) const {
         return {};
     const auto widths = m_columnWidths.begin();
     const int left = std::accumulate(widths, widths + column, 0);
-    const QPoint topLeft = m_content->mapTo(this, QPoint(left, row * rowHeight));
-    return QRect(topLeft, QSize(m_columnWidths[std::size_t(column)], rowHeight));
+    const QPoint topLeft = m_content->mapTo(this, QPoint(left, row * productRowHeight));
+    return QRect(topLeft, QSize(m_columnWidths[std::size_t(column)], productRowHeight));
 }
 
 bool ProductList::isEditableColumn(int column) const {

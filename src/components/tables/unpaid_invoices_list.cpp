@@ -17,15 +17,15 @@
 
 namespace {
 
-constexpr int rowHeight = 76;
-constexpr int padding = 10;
+constexpr int invoiceRowHeight = 76;
+constexpr int rowPadding = 10;
 constexpr int iconButton = 30;
 // An icon button is the icon and its key after it.
 constexpr int keyCaptionWidth = 30;
 constexpr int keyedIconButton = iconButton + keyCaptionWidth;
 constexpr int payButtonWidth = 130;
 constexpr int focusFrameWidth = 3;
-constexpr int gap = 6;
+constexpr int columnGap = 6;
 
 const QColor pastDueBackground(0xEF, 0x9A, 0x9A);
 // Blue, seen on a white row as on a red one.
@@ -45,8 +45,8 @@ struct RowLines {
 };
 
 RowLines linesOf(const QRect& row) {
-    const int lineHeight = (row.height() - 2 * padding) / 2;
-    const QRect first(row.left() + padding, row.top() + padding, row.width() - 2 * padding, lineHeight);
+    const int lineHeight = (row.height() - 2 * rowPadding) / 2;
+    const QRect first(row.left() + rowPadding, row.top() + rowPadding, row.width() - 2 * rowPadding, lineHeight);
     return {first, first.translated(0, lineHeight)};
 }
 
@@ -85,7 +85,7 @@ public:
         : QStyledItemDelegate(&list), m_list(list), m_icons{ButtonIcons(Theme::primary()), ButtonIcons(Qt::white)} {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return QSize(option.rect.width(), rowHeight);
+        return QSize(option.rect.width(), invoiceRowHeight);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -206,16 +206,16 @@ QRect UnpaidInvoicesList::buttonRect(int row, Action action) const {
 }
 
 QRect UnpaidInvoicesList::buttonRect(const QRect& rowRect, Action action) {
-    const int lineHeight = (rowRect.height() - 2 * padding) / 2;
-    const int top = rowRect.top() + padding + lineHeight + (lineHeight - iconButton) / 2;
-    const int payLeft = rowRect.right() - padding - payButtonWidth;
+    const int lineHeight = (rowRect.height() - 2 * rowPadding) / 2;
+    const int top = rowRect.top() + rowPadding + lineHeight + (lineHeight - iconButton) / 2;
+    const int payLeft = rowRect.right() - rowPadding - payButtonWidth;
     switch (action) {
     case Action::Pay:
         return QRect(payLeft, top, payButtonWidth, iconButton);
     case Action::Email:
-        return QRect(payLeft - gap - keyedIconButton, top, keyedIconButton, iconButton);
+        return QRect(payLeft - columnGap - keyedIconButton, top, keyedIconButton, iconButton);
     case Action::Pdf:
-        return QRect(payLeft - 2 * (gap + keyedIconButton), top, keyedIconButton, iconButton);
+        return QRect(payLeft - 2 * (columnGap + keyedIconButton), top, keyedIconButton, iconButton);
     }
     return {};
 }
