@@ -14,12 +14,8 @@
 #include "core/date_service.h"
 #include "models/client.h"
 #include "gui/services/client_check.h"
-<<<<<<< HEAD
 #include "services/client_lookup.h"
-=======
-#include "gui/services/client_search.h"
 #include "support/back_office_answers.h"
->>>>>>> main
 #include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"
