@@ -14,6 +14,7 @@
 #include "support/fake_back_office.h"
 #include "support/test_main.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <memory>
@@ -91,9 +92,9 @@ Q_DECLARE_METATYPE(Lookups::Failure)
 namespace Lookups {
 
 // The article search, the client search and the barcode scan, each made to fail on every path
-// it has: whatever the way it ends, the progress bar went on once and goes off once, the
-// outcome told is the one of that path, and nothing is put in the invoice. A failed scan shows
-// nothing but leaves a console line.
+// it has: whatever the way it ends, the progress bar of a search went on once and goes off once
+// (a scan, in the background, never shows it), the outcome told is the one of that path, and
+// nothing is put in the invoice. A failed scan shows nothing but leaves a console line.
 class LookupsTest : public BackOfficeTest {
     Q_OBJECT
 private:
@@ -103,6 +104,8 @@ private:
     QList<bool> m_busyChanges;
     std::unique_ptr<QObject> m_screen;
     std::weak_ptr<ArticleLine> m_line;
+    // The scan on its way; it deletes itself once over.
+    QPointer<BarcodeLookup> m_scan;
 
     ControllerRegistry& registry() { return *m_registry; }
     bool loading() { return registry().get<AppController>().loading(); }
@@ -201,10 +204,10 @@ private:
             registry().get<ClientLookup>().search(QStringLiteral("C7"), ClientField::Code);
             return;
         case Flow::Scan: {
-            auto* scan = new BarcodeLookup(registry(), m_screen.get());
-            hear(scan, &BarcodeLookup::noClientChosen, QStringLiteral("noClientChosen"));
-            hear(scan, &BarcodeLookup::notFound, QStringLiteral("notFound"));
-            scan->start(code);
+            m_scan = new BarcodeLookup(registry(), m_screen.get());
+            hear(m_scan.data(), &BarcodeLookup::noClientChosen, QStringLiteral("noClientChosen"));
+            hear(m_scan.data(), &BarcodeLookup::notFound, QStringLiteral("notFound"));
+            m_scan->start(code);
             return;
         }
         }
@@ -261,7 +264,7 @@ private Q_SLOTS:
         BackOfficeTest::cleanup();
     }
 
-    void everyFailureEndsTheBusyIndicator_data() {
+    void everyWayAFlowFailsLeavesTheProgressBarOff_data() {
         QTest::addColumn<Flow>("flow");
         QTest::addColumn<QString>("path");
         QTest::addColumn<Failure>("failure");
@@ -308,7 +311,7 @@ private Q_SLOTS:
             addRow(row("another invoice"), scan, path, Failure::InvoiceChanged, nothing);
         }
     }
-    void everyFailureEndsTheBusyIndicator() {
+    void everyWayAFlowFailsLeavesTheProgressBarOff() {
         QFETCH(Flow, flow);
         QFETCH(QString, path);
         QFETCH(Failure, failure);
@@ -333,15 +336,19 @@ private Q_SLOTS:
         if (waitsAtThePath(failure)) {
             QTRY_COMPARE(m_backOffice->heldCount(), 1);
             QCOMPARE(m_backOffice->lastRequest().path, path);
-            QVERIFY(loading());
+            QCOMPARE(loading(), flow != Flow::Scan);
             meanwhile(flow, failure);
             if (failure != Failure::Late)
                 m_backOffice->releaseHeld();
         }
 
-        QTRY_VERIFY(!loading());
+        if (flow == Flow::Scan)
+            QTRY_VERIFY(!m_scan);
+        else
+            QTRY_VERIFY(!loading());
         const QList<bool> onThenOff{true, false};
-        QCOMPARE(m_busyChanges, failure == Failure::NoClient ? QList<bool>{} : onThenOff);
+        const bool barShown = failure != Failure::NoClient && flow != Flow::Scan;
+        QCOMPARE(m_busyChanges, barShown ? onThenOff : QList<bool>{});
         QCOMPARE(m_told, told);
         for (const ArticleLinePtr& line : registry().get<TableController>().lines())
             QVERIFY(!line->articleId);

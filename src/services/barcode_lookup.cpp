@@ -12,7 +12,7 @@
 
 BarcodeLookup::BarcodeLookup(ControllerRegistry& registry, QObject* screen)
     : m_registry(registry), m_screen(screen) {
-    // Later, not now: the screen's own watchers of the progress bar are being destroyed with it.
+    // Later, not now: the screen may be going while the lookup is telling it something.
     if (screen)
         connect(screen, &QObject::destroyed, this, &QObject::deleteLater);
 }
@@ -30,7 +30,6 @@ void BarcodeLookup::start(const QString& code) {
     }
     m_code = code;
     m_clientId = client->id;
-    m_busy.emplace(m_registry.get<AppController>());
     // Tied to the screen: once it is gone, neither answer runs.
     m_registry.get<ApiService>().getArticleByEan(
         m_screen, code, [this](std::optional<Article> found) { _onBarcodeAnswer(found); },
@@ -86,6 +85,5 @@ template <typename Step> void BarcodeLookup::_run(const Step& step) {
 }
 
 void BarcodeLookup::_finish() {
-    m_busy.reset();
     deleteLater();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "controllers/app_controller.h"
 #include "models/article.h"
 
 #include <QObject>
@@ -22,8 +21,9 @@ class ControllerRegistry;
 //   was; the console keeps a trace.
 // - An answer that arrives once another invoice has been started, or once `screen` is gone, is
 //   dropped.
-// The progress bar shows while the requests are on their way. Made with new: the lookup deletes
-// itself once over, or once `screen` is gone.
+// A scan runs in the background, without the progress bar: the cashier scans without looking at
+// the screen, and showing and painting the bar would cost each scan a third more of the user
+// interface's time. Made with new: the lookup deletes itself once over, or once `screen` is gone.
 class BarcodeLookup final : public QObject {
     Q_OBJECT
 public:
@@ -48,12 +48,11 @@ private:
     // Runs a step whose errors (an id or a price text that is not a number) end the scan like
     // a server failure.
     template <typename Step> void _run(const Step& step);
-    // The progress bar goes off and the lookup goes once control is back in the event loop.
+    // The lookup goes once control is back in the event loop.
     void _finish();
 
     ControllerRegistry& m_registry;
     QPointer<QObject> m_screen;
     QString m_code;
     qint64 m_clientId = 0; // the invoice the scan was made for
-    std::optional<AppController::Busy> m_busy;
 };
