@@ -8,7 +8,6 @@
 #include <QString>
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <vector>
 
 class AppError;
