@@ -15,7 +15,7 @@
 #include "controllers/table_controller.h"
 #include "pages/home_page.h"
 #include "controllers/vat_controller.h"
-#include "gui/services/barcode_scan_service.h"
+#include "services/barcode_lookup.h"
 #include "support/fake_back_office.h"
 #include "support/invoice_entry_fixture.h"
 #include "support/main_window_fixture.h"
@@ -79,7 +79,7 @@ public:
         chooseClient(*m_main);
         const double start = BenchReport::threadCpuMicroseconds();
         for (int i = 0; i < lineCount; ++i) {
-            BarcodeScanService(registry()).putArticleInInvoice(benchArticle(vats(), i));
+            BarcodeLookup::putInInvoice(registry(), benchArticle(vats(), i));
             QCoreApplication::processEvents();
         }
         m_figures.build = (BenchReport::threadCpuMicroseconds() - start) / 1000;

@@ -15,8 +15,8 @@
 #include "bench_articles.h"
 #include "first_paint.h"
 #include "models/client.h"
-#include "gui/services/barcode_scan_service.h"
-#include "gui/services/client_search.h"
+#include "services/barcode_lookup.h"
+#include "services/client_lookup.h"
 
 #include <QStandardPaths>
 #include <QWindow>
@@ -61,10 +61,10 @@ int main(int argc, char** argv) {
     client.id = 7;
     client.code = QStringLiteral("C7");
     client.name = QStringLiteral("Boulangerie Martin");
-    window.dialogs().clientSearch().chooseClient(client);
+    registry.get<ClientLookup>().choose(client);
     const int lineCount = argc > 3 ? atoi(argv[3]) : 1000;
     for (int i = 0; i < lineCount; ++i) {
-        BarcodeScanService(registry).putArticleInInvoice(benchArticle(vats.vats(), i));
+        BarcodeLookup::putInInvoice(registry, benchArticle(vats.vats(), i));
         QCoreApplication::processEvents();
     }
     application.installEventFilter(&firstPaint);

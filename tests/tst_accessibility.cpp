@@ -7,6 +7,7 @@
 #include "controllers/client_controller.h"
 #include "gui/services/barcode_scan_service.h"
 #include "models/article.h"
+#include "services/barcode_lookup.h"
 #include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/invoice_entry_fixture.h"
@@ -91,9 +92,8 @@ private Q_SLOTS:
     // column's title, the read-only ones as much as the inputs.
     void theGridIsATableOfEveryCell() {
         chooseClientWithUnpaidInvoices(Json::array());
-        BarcodeScanService scans(m_main->registry);
-        scans.putArticleInInvoice(Article::fromJson(articleJson(1, "A0001", "Farine T65", "2.00")));
-        scans.putArticleInInvoice(Article::fromJson(articleJson(2, "A0002", "Sucre roux", "1.25")));
+        BarcodeLookup::putInInvoice(m_main->registry, Article::fromJson(articleJson(1, "A0001", "Farine T65", "2.00")));
+        BarcodeLookup::putInInvoice(m_main->registry, Article::fromJson(articleJson(2, "A0002", "Sucre roux", "1.25")));
 
         const auto* grid = m_main->window.findChild<ProductList*>();
         const QList<QAccessibleInterface*> tree = walk(&m_main->window);
@@ -125,7 +125,7 @@ private Q_SLOTS:
     // The totals are rows of a list, each read whole and as its label and its amount.
     void theTotalsAreReadRowByRow() {
         chooseClientWithUnpaidInvoices(Json::array());
-        BarcodeScanService(m_main->registry).putArticleInInvoice(Article::fromJson(articleJson(1, "A0001", "Farine", "2.00")));
+        BarcodeLookup::putInInvoice(m_main->registry, Article::fromJson(articleJson(1, "A0001", "Farine", "2.00")));
         const auto* prices = m_main->window.findChild<PriceCard*>();
         // The card grows with its rows once the layouts have run, which a reader comes after.
         QTRY_VERIFY(prices->height() >= prices->sizeHint().height());

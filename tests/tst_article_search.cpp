@@ -2,7 +2,7 @@
 #include "components/dialogs/article_needed_dialog.h"
 #include "controllers/app_controller.h"
 #include "pages/home_page.h"
-#include "gui/services/article_search.h"
+#include "services/article_lookup.h"
 #include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/invoice_entry_fixture.h"
@@ -51,7 +51,7 @@ private Q_SLOTS:
         MainWindowTest::init();
         if (QTest::currentTestFailed())
             return;
-        m_main->window.dialogs().articleSearch().setDelay(1ms);
+        m_main->registry.get<ArticleLookup>().setDelay(1ms);
         chooseClient(*m_main);
         QCOMPARE(lines(*m_main).size(), std::size_t(1));
     }

@@ -14,7 +14,7 @@
 #include "core/date_service.h"
 #include "models/client.h"
 #include "gui/services/client_check.h"
-#include "gui/services/client_search.h"
+#include "services/client_lookup.h"
 #include "support/back_office_answers.h"
 #include "support/back_office_test.h"
 #include "support/fake_back_office.h"
@@ -84,7 +84,7 @@ struct InvoiceScreen {
     explicit InvoiceScreen(Env env) : registry(std::move(env)) {
         dialogs.setScreenContext(&window);
         dialogs.setMainWindow(&window);
-        dialogs.clientSearch().setDelay(1ms);
+        registry.get<ClientLookup>().setDelay(1ms);
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(invoice);
         window.resize(1400, 800);

@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -120,11 +121,11 @@ private Q_SLOTS:
         QPointer<QWidget> home = &m_main->home();
         QProgressBar* bar = m_main->scaffold().progressBar();
         QVERIFY(!bar->isVisible());
-        app.setLoading(true);
+        std::optional<AppController::Busy> busy(std::in_place, app);
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->y(), 0);
         QCOMPARE(bar->height(), 10);
-        app.setLoading(false);
+        busy.reset();
         QVERIFY(!bar->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(m_main->window.rootWidget(), home.data());

@@ -12,7 +12,7 @@
 #include "pages/login_page.h"
 #include "gui/services/snackbar_service.h"
 #include "gui/controllers/dialog_controller.h"
-#include "gui/services/client_search.h"
+#include "services/client_lookup.h"
 #include "support/fake_back_office.h"
 #include "support/test_env.h"
 #include "support/test_main.h"
@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using RootScreen = MainApp::RootScreen;
 Q_DECLARE_METATYPE(MainApp::RootScreen)
@@ -45,6 +46,9 @@ struct App {
     }
     AppController& appController() { return registry.get<AppController>(); }
     TokenController& tokens() { return registry.get<TokenController>(); }
+
+    // Held as a flow holds it while it waits for the server.
+    std::optional<AppController::Busy> busy;
 };
 
 // Moves a fresh window to the given root screen the way the program does.
@@ -57,7 +61,7 @@ void reach(App& app, RootScreen screen) {
 }
 
 using Notification = std::function<void(App&)>;
-using Call = std::function<void(DialogController&)>;
+using Call = std::function<void(ControllerRegistry& registry, DialogController& dialogs)>;
 
 } // namespace
 
@@ -108,10 +112,10 @@ private Q_SLOTS:
     void notificationsThatKeepTheChoiceDoNotRebuild_data() {
         QTest::addColumn<RootScreen>("screen");
         QTest::addColumn<Notification>("notify");
-        const Notification loadingOn = [](App& app) { app.appController().setLoading(true); };
+        const Notification loadingOn = [](App& app) { app.busy.emplace(app.appController()); };
         const Notification loadingOnAndOff = [](App& app) {
-            app.appController().setLoading(true);
-            app.appController().setLoading(false);
+            app.busy.emplace(app.appController());
+            app.busy.reset();
         };
         const Notification newToken = [](App& app) { app.tokens().setToken(QStringLiteral("autre")); };
         const Notification newInvoice = [](App& app) { app.appController().resetInvoice(); };
@@ -164,13 +168,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<Call>("call");
         QTest::newRow("cash register status") << QStringLiteral("/api/cash-register/1")
-                                              << Call([](DialogController& dialogs) { dialogs.showCashRegisterStatusDialog(); });
-        QTest::newRow("client search") << QStringLiteral("/api/clients") << Call([](DialogController& dialogs) {
-            dialogs.clientSearch().setDelay(std::chrono::milliseconds(1));
+                                              << Call([](ControllerRegistry&, DialogController& dialogs) { dialogs.showCashRegisterStatusDialog(); });
+        QTest::newRow("client search") << QStringLiteral("/api/clients") << Call([](ControllerRegistry& registry, DialogController& dialogs) {
+            registry.get<ClientLookup>().setDelay(std::chrono::milliseconds(1));
             dialogs.showClientDialog(QStringLiteral("C1"), ClientField::Code);
         });
         QTest::newRow("day's costs") << QStringLiteral("/api/cash-register-lines/current")
-                                     << Call([](DialogController& dialogs) { dialogs.showCostsDialog(); });
+                                     << Call([](ControllerRegistry&, DialogController& dialogs) { dialogs.showCostsDialog(); });
     }
     void aRefusedSessionOnAnyCallAsksToLogInAgain() {
         QFETCH(QString, path);
@@ -184,7 +188,7 @@ private Q_SLOTS:
         login.passwordBuffer.setText(QStringLiteral("s3cret"));
         reach(app, RootScreen::Home);
 
-        call(app.window.dialogs());
+        call(app.registry, app.window.dialogs());
         QTRY_VERIFY_WITH_TIMEOUT(app.window.sessionLogin(), 15000);
         QCOMPARE(app.window.rootScreen(), RootScreen::Home);
         QVERIFY(!app.tokens().token());

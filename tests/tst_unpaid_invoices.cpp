@@ -106,7 +106,7 @@ private:
     // Chooses client 7 (balance "120.5") whose unpaid invoices are `list`, and waits for the card.
     bool showCard(const Json& list) {
         backOffice().answer("GET", unpaidInvoicesPath(7), 200, body(list));
-        m_main->window.dialogs().clientSearch().chooseClient(Client::fromJson(
+        m_main->registry.get<ClientLookup>().choose(Client::fromJson(
             Json{{"id", 7}, {"code", "C7"}, {"name", "Boulangerie Martin"}, {"city", "Lyon"}, {"balance", "120.5"}}));
         return QTest::qWaitFor([this] { return card().shape() != UnpaidInvoiceCard::Shape::Loading; }, 10000);
     }
@@ -255,7 +255,7 @@ private Q_SLOTS:
         InvoiceEntryFixture::chooseClient(*m_main);
         QTRY_COMPARE_WITH_TIMEOUT(backOffice().heldCount(), 1, 10000);
         QCOMPARE(card().shape(), UnpaidInvoiceCard::Shape::Loading);
-        m_main->window.dialogs().clientSearch().chooseClient(
+        m_main->registry.get<ClientLookup>().choose(
             Client::fromJson(Json{{"id", 8}, {"code", "C8"}, {"name", "Fromagerie Roux"}, {"city", "Lyon"}}));
         QTRY_COMPARE_WITH_TIMEOUT(backOffice().heldCount(), 2, 10000);
         backOffice().releaseHeld();

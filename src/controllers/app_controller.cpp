@@ -15,11 +15,6 @@
 
 AppController::AppController(ControllerRegistry& registry) : m_registry(registry) {}
 
-void AppController::setLoading(bool loading) {
-    m_loading = loading;
-    notifyListeners();
-}
-
 AppController::Busy::Busy(AppController& app) : m_app(&app) {
     if (app.m_busyFlows++ == 0)
         app.notifyListeners();

@@ -23,9 +23,8 @@ public:
 
     explicit AppController(ControllerRegistry& registry);
 
-    // The progress bar shows while a flow holds a Busy, or while it is switched on by hand.
-    bool loading() const { return m_loading || m_busyFlows > 0; }
-    void setLoading(bool loading);
+    // The progress bar shows while a flow holds a Busy.
+    bool loading() const { return m_busyFlows > 0; }
 
     // Held by a flow while it waits for the server: the progress bar goes off when the last one
     // is dropped, on whatever path the flow ends. One may outlive the controller (a callback
@@ -65,7 +64,6 @@ public:
 
 private:
     ControllerRegistry& m_registry;
-    bool m_loading = false;
     int m_busyFlows = 0;
     bool m_cashRegisterOpen = false;
     std::optional<qint64> m_cashRegisterNumber;

@@ -1,10 +1,10 @@
 #include "services/latest_search.h"
 
 #include <QPointer>
-
 #include <utility>
 
-LatestSearch::LatestSearch(std::chrono::milliseconds delay, QObject* parent) : QObject(parent) {
+LatestSearch::LatestSearch(std::chrono::milliseconds delay, AppController& app, QObject* parent)
+    : QObject(parent), m_app(app) {
     m_delay.setSingleShot(true);
     m_delay.setInterval(delay);
     connect(&m_delay, &QTimer::timeout, this, &LatestSearch::_sendLatest);
@@ -13,6 +13,8 @@ LatestSearch::LatestSearch(std::chrono::milliseconds delay, QObject* parent) : Q
 void LatestSearch::start(Send send) {
     ++m_generation;
     m_pending = std::move(send);
+    if (!m_busy)
+        m_busy.emplace(m_app);
     m_delay.start();
 }
 

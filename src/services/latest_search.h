@@ -1,13 +1,19 @@
 #pragma once
 
+#include "controllers/app_controller.h"
+
 #include <QObject>
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 // A search typed in a field: after a short pause one request is sent. A search started while an
 // earlier one is still waiting or on its way replaces it: the earlier one is never sent, or its
 // answer no longer counts when it arrives, so it can never overwrite the newer one.
+//
+// The progress bar shows (AppController::Busy) from the moment a search is typed until the
+// latest one is over (finish()): replacing a search keeps it on without a flicker.
 class LatestSearch final : public QObject {
     Q_OBJECT
 public:
@@ -15,7 +21,8 @@ public:
     using StillCurrent = std::function<bool()>;
     using Send = std::function<void(StillCurrent stillCurrent)>;
 
-    explicit LatestSearch(std::chrono::milliseconds delay, QObject* parent = nullptr);
+    // `app` must outlive this search.
+    LatestSearch(std::chrono::milliseconds delay, AppController& app, QObject* parent = nullptr);
     Q_DISABLE_COPY_MOVE(LatestSearch)
 
     // The pause before the request is sent; tests shorten it.
@@ -23,11 +30,16 @@ public:
 
     // Starts a search: `send` runs after the pause unless another search starts first.
     void start(Send send);
+    // The latest search is over, whichever way: the progress bar goes off. Called only for an
+    // answer that is still current.
+    void finish() { m_busy.reset(); }
 
 private:
     void _sendLatest();
 
+    AppController& m_app;
     QTimer m_delay;
     Send m_pending;
     quint64 m_generation = 0;
+    std::optional<AppController::Busy> m_busy;
 };

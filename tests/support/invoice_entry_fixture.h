@@ -6,7 +6,7 @@
 #include "controllers/table_controller.h"
 #include "core/json.h"
 #include "models/client.h"
-#include "gui/services/client_search.h"
+#include "services/client_lookup.h"
 #include "support/main_window_fixture.h"
 #include "ui_kit/snack_bar.h"
 
@@ -34,7 +34,7 @@ inline Json articleJson(int id, const QString& code, const QString& name, const 
 // Chooses a client the way the client search does: a new invoice with one empty line whose
 // first cell has the focus.
 inline void chooseClient(MainWindow& main) {
-    main.window.dialogs().clientSearch().chooseClient(
+    main.registry.get<ClientLookup>().choose(
         Client::fromJson(Json{{"id", 7}, {"code", "C7"}, {"name", "Boulangerie Martin"}, {"city", "Lyon"}}));
 }
 

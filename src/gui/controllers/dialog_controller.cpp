@@ -9,14 +9,15 @@
 #include "core/controller_registry.h"
 #include "gui/services/article_search.h"
 #include "gui/services/client_search.h"
+#include "services/article_lookup.h"
+#include "services/client_lookup.h"
 #include "ui_kit/modal_dialog.h"
 
-DialogController::DialogController(ControllerRegistry& registry)
-    : m_registry(registry),
-      m_clientSearch(new ClientSearch(
-          registry, [this] { return screenContext(); }, [this] { return _screenForSearch(); }, this)),
-      m_articleSearch(new ArticleSearch(
-          registry, [this] { return screenContext(); }, [this] { return _screenForSearch(); }, this)) {}
+DialogController::DialogController(ControllerRegistry& registry) : m_registry(registry) {
+    // They show what the lookups find; children, they need no handle of their own.
+    new ClientSearch(registry, [this] { return screenContext(); }, [this] { return _screenForSearch(); }, this);
+    new ArticleSearch(registry, [this] { return screenContext(); }, [this] { return _screenForSearch(); }, this);
+}
 
 DialogController::~DialogController() = default;
 
@@ -77,15 +78,15 @@ void DialogController::showEditCashRegisterSheetDialog() {
 }
 
 void DialogController::showClientDialog(const QString& query, ClientField origin) {
-    m_clientSearch->search(query, origin);
+    m_registry.get<ClientLookup>().search(query, origin);
 }
 
 void DialogController::handleClientChosen(const Client& client) {
-    m_clientSearch->chooseClient(client);
+    m_registry.get<ClientLookup>().choose(client);
 }
 
 void DialogController::showArticleDialog(const QString& query, const std::shared_ptr<ArticleLine>& line) {
-    m_articleSearch->search(query, line);
+    m_registry.get<ArticleLookup>().search(query, line);
 }
 
 void DialogController::showArticleNeededDialog() {

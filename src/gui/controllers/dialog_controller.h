@@ -8,18 +8,17 @@
 #include <memory>
 
 class ArticleLine;
-class ArticleSearch;
-class ClientSearch;
 class ControllerRegistry;
 struct Client;
 struct Cost;
 enum class ClientField;
 enum class EndOfDayDocument;
 
-// Opens the application's dialogs and owns the flows they start (the client and article
-// searches with their pickers). The registry holds the one instance; the window hands it its
-// place in the screen tree, and the main window hands it its own handle while it exists, so
-// that nobody has to look for the screen a dialog opens over. It never notifies.
+// Opens the application's dialogs and starts the client and article searches (ClientLookup,
+// ArticleLookup), whose messages and pickers it shows through ClientSearch and ArticleSearch.
+// The registry holds the one instance; the window hands it its place in the screen tree, and the
+// main window hands it its own handle while it exists, so that nobody has to look for the screen
+// a dialog opens over. It never notifies.
 class DialogController final : public Observable {
     Q_OBJECT
 public:
@@ -58,14 +57,12 @@ public:
     void showClientDialog(const QString& query, ClientField origin);
     // Makes `client` the client of a new invoice.
     void handleClientChosen(const Client& client);
-    ClientSearch& clientSearch() { return *m_clientSearch; }
 
     // Article search of the invoice grid: `query` is the text of the line's code or name cell.
     // Its picker opens by the search rule below.
     void showArticleDialog(const QString& query, const std::shared_ptr<ArticleLine>& line);
     // "Un Article est obligatoire", over the screen context; Enter closes it.
     void showArticleNeededDialog();
-    ArticleSearch& articleSearch() { return *m_articleSearch; }
 
 private:
     // Menu rule: the screen context becomes the main window's handle (the menu exists only
@@ -81,6 +78,4 @@ private:
     QPointer<QWidget> m_screenContext;
     QPointer<QWidget> m_mainWindow;
     QPointer<PageStack> m_pageStack;
-    ClientSearch* m_clientSearch;
-    ArticleSearch* m_articleSearch;
 };
