@@ -11,6 +11,7 @@
 #include "services/client_lookup.h"
 #include "support/back_office_test.h"
 #include "support/fake_back_office.h"
+#include "support/back_office_answers.h"
 #include "support/test_main.h"
 
 #include <QRegularExpression>
@@ -41,13 +42,9 @@ const QString code = QStringLiteral("3760123456789");
 const QString articlesPath = QStringLiteral("/api/articles");
 const QString articlePath = QStringLiteral("/api/articles/3");
 const QString clientsPath = QStringLiteral("/api/clients");
-const QString clientPath = QStringLiteral("/api/clients/7");
+const QString chosenClientPath = QStringLiteral("/api/clients/7");
 const QString scanPath = QStringLiteral("/api/articles/scan/") + code;
 const QString scannedArticlePath = QStringLiteral("/api/articles/5");
-
-QByteArray body(const Json& json) {
-    return QByteArray::fromStdString(json.dump());
-}
 
 Json articleJson(int id) {
     return Json{{"id", id},        {"code", "VIS6"},       {"name", "Vis inox 6 mm"},
@@ -120,7 +117,7 @@ private:
         m_backOffice->answer("GET", articlesPath, 200, body(Json::array({articleJson(3)})));
         m_backOffice->answer("GET", articlePath, 200, body(articleJson(3)));
         m_backOffice->answer("GET", clientsPath, 200, body(Json::array({clientJson(7, "C7")})));
-        m_backOffice->answer("GET", clientPath, 200, body(clientJson(7, "C7")));
+        m_backOffice->answer("GET", chosenClientPath, 200, body(clientJson(7, "C7")));
         m_backOffice->answer("GET", scanPath, 200, body(articleJson(5)));
         m_backOffice->answer("GET", scannedArticlePath, 200, body(articleJson(5)));
     }
@@ -290,10 +287,10 @@ private Q_SLOTS:
         addRow("client search: too late", client, clientsPath, Failure::Late, failed);
         addRow("client search: no match", client, clientsPath, Failure::Empty, {QStringLiteral("noMatch")});
         addRow("client search: replaced", client, clientsPath, Failure::Replaced, failed);
-        addRow("client match: server error", client, clientPath, Failure::ServerError, failed);
-        addRow("client match: connection cut", client, clientPath, Failure::Cut, failed);
-        addRow("client match: too late", client, clientPath, Failure::Late, failed);
-        addRow("client match: gone", client, clientPath, Failure::Unknown, {QStringLiteral("notFound")});
+        addRow("client match: server error", client, chosenClientPath, Failure::ServerError, failed);
+        addRow("client match: connection cut", client, chosenClientPath, Failure::Cut, failed);
+        addRow("client match: too late", client, chosenClientPath, Failure::Late, failed);
+        addRow("client match: gone", client, chosenClientPath, Failure::Unknown, {QStringLiteral("notFound")});
 
         const Flow scan = Flow::Scan;
         addRow("scan: no client", scan, QString(), Failure::NoClient, {QStringLiteral("noClientChosen")});
