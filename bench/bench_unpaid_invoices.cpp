@@ -13,7 +13,7 @@
 #include "components/tables/detailled_payment_types_list.h"
 #include "components/tables/invoices_to_impact_list.h"
 #include "controllers/detailled_payment_controller.h"
-#include "gui/services/detailled_payment_dialogs.h"
+#include "gui/screen_services/detailled_payment_dialogs.h"
 #include "pages/detailled_payment_page.h"
 #include "pages/home_page.h"
 #include "support/invoice_entry_fixture.h"

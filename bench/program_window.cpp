@@ -10,7 +10,7 @@
 #include "controllers/app_controller.h"
 #include "controllers/token_controller.h"
 #include "controllers/vat_controller.h"
-#include "gui/controllers/dialog_controller.h"
+#include "gui/screen_controllers/dialog_controller.h"
 #include "core/controller_registry.h"
 #include "bench_articles.h"
 #include "first_paint.h"

@@ -34,6 +34,9 @@ function(korvell_test_program program libraries)
     korvell_test_code(${program})
     if(KORVELL_UNITY_BUILD)
         set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+        # A test class whose member's type is private to its file is fine in a file of its
+        # own; GCC warns about it once the file is included into the program's batch.
+        target_compile_options(${program} PRIVATE -Wno-subobject-linkage)
     endif()
     foreach(test_source IN LISTS ARGN)
         get_filename_component(test_name ${test_source} NAME_WE)

@@ -42,6 +42,25 @@ function(korvell_check_widget_free sources widgets_include_dirs)
     endif()
 endfunction()
 
+# Fails when one of `sources` (the widget folders' files) includes the back-office client or its
+# HTTP transport: a screen draws what a widget-free flow holds, and only the flow talks to the
+# server.
+function(korvell_check_widgets_call_no_server sources)
+    set(offenders)
+    foreach(source IN LISTS sources)
+        file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"api/(api_service|http_transport)\\.h\"")
+        foreach(line IN LISTS includes)
+            list(APPEND offenders "${source}: ${line}")
+        endforeach()
+    endforeach()
+    if(offenders)
+        list(JOIN offenders "\n  " listed)
+        message(FATAL_ERROR "A widget folder talks to the server itself:\n  ${listed}\n"
+                            "Give the request to a widget-free flow (src/controllers or src/services) "
+                            "and draw its state.")
+    endif()
+endfunction()
+
 # Fails when `target` links QtWidgets.
 function(korvell_check_links_no_widgets target)
     get_target_property(libraries ${target} LINK_LIBRARIES)
@@ -52,9 +71,10 @@ function(korvell_check_links_no_widgets target)
     endforeach()
 endfunction()
 
-# Script mode: cmake -DSOURCE_DIR=... -DWIDGETS_INCLUDE_DIRS=... -DCORE_LIBRARY=... -DNM=... -P
-# Checks the widget-free folders as they are now, then the built library's undefined symbols:
-# none may belong to a QtWidgets class.
+# Script mode: cmake -DSOURCE_DIR=... -DWIDGETS_INCLUDE_DIRS=... [-DCORE_LIBRARY=... -DNM=...] -P
+# Checks the folders as they are now (the widget-free ones include no widget, the widget ones
+# call no server), then the built library's undefined symbols, when given: none may belong to a
+# QtWidgets class.
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     set(sources)
     foreach(dir core models api controllers services)
@@ -62,6 +82,16 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
         list(APPEND sources ${found})
     endforeach()
     korvell_check_widget_free("${sources}" "${WIDGETS_INCLUDE_DIRS}")
+    set(widget_sources)
+    foreach(dir gui ui_kit pages wrappers components listeners update app pdf_pages printing)
+        file(GLOB_RECURSE found ${SOURCE_DIR}/${dir}/*.cpp ${SOURCE_DIR}/${dir}/*.h)
+        list(APPEND widget_sources ${found})
+    endforeach()
+    korvell_check_widgets_call_no_server("${widget_sources}")
+    if(NOT CORE_LIBRARY)
+        message(STATUS "The widget-free folders hold no widget, the widget folders call no server")
+        return()
+    endif()
 
     _korvell_widget_headers("${WIDGETS_INCLUDE_DIRS}" widget_headers)
     execute_process(COMMAND ${NM} -C --undefined-only ${CORE_LIBRARY}

@@ -5,7 +5,7 @@
 #include "components/tables/product_list.h"
 #include "components/tables/unpaid_invoices_list.h"
 #include "controllers/client_controller.h"
-#include "gui/services/barcode_scan_service.h"
+#include "gui/screen_services/barcode_scan_service.h"
 #include "models/article.h"
 #include "services/barcode_lookup.h"
 #include "support/back_office_test.h"

@@ -1,7 +1,7 @@
 #include "app/main_app.h"
 #include "components/dialogs/cash_register_status_dialog.h"
 #include "controllers/app_controller.h"
-#include "gui/controllers/dialog_controller.h"
+#include "gui/screen_controllers/dialog_controller.h"
 #include "core/date_service.h"
 #include "pages/cash_register_opening_page.h"
 #include "pages/home_page.h"

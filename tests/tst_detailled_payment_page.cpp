@@ -10,7 +10,7 @@
 #include "controllers/app_controller.h"
 #include "controllers/client_controller.h"
 #include "controllers/detailled_payment_controller.h"
-#include "gui/services/detailled_payment_dialogs.h"
+#include "gui/screen_services/detailled_payment_dialogs.h"
 #include "pages/detailled_payment_page.h"
 #include "pages/home_page.h"
 #include "support/back_office_test.h"

@@ -7,7 +7,7 @@
 #include "controllers/register_day_figures.h"
 #include "controllers/vat_controller.h"
 #include "core/document_folder.h"
-#include "gui/controllers/dialog_controller.h"
+#include "gui/screen_controllers/dialog_controller.h"
 #include "services/end_of_day_store.h"
 #include "support/back_office_test.h"
 #include "support/fake_back_office.h"

@@ -6,7 +6,7 @@
 #include "controllers/login_controller.h"
 #include "controllers/token_controller.h"
 #include "core/controller_registry.h"
-#include "gui/services/invoice_dialogs_service.h"
+#include "gui/screen_services/invoice_dialogs_service.h"
 #include "pages/login_page.h"
 #include "services/invoice_mailing.h"
 #include "services/smtp_settings.h"

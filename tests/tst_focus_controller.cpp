@@ -5,7 +5,7 @@
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
 #include "models/article_line.h"
-#include "gui/services/focus_service.h"
+#include "gui/screen_services/focus_service.h"
 #include "support/key_helpers.h"
 #include "support/test_main.h"
 #include "ui_kit/bindings.h"

@@ -1,6 +1,6 @@
 #include "controllers/app_controller.h"
 #include "controllers/custom_tab_controller.h"
-#include "gui/controllers/dialog_controller.h"
+#include "gui/screen_controllers/dialog_controller.h"
 #include "pages/home_page.h"
 #include "controllers/vat_controller.h"
 #include "support/back_office_test.h"

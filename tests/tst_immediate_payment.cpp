@@ -10,7 +10,7 @@
 #include "controllers/immediate_payment_flow.h"
 #include "controllers/payment_controller.h"
 #include "controllers/table_controller.h"
-#include "gui/services/payment_dialogs_service.h"
+#include "gui/screen_services/payment_dialogs_service.h"
 #include "pages/home_page.h"
 #include "support/back_office_test.h"
 #include "support/fake_back_office.h"

@@ -14,9 +14,9 @@
 #include "controllers/focus_controller.h"
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
-#include "gui/services/table_service.h"
+#include "gui/screen_services/table_service.h"
 #include "controllers/vat_controller.h"
-#include "gui/controllers/dialog_controller.h"
+#include "gui/screen_controllers/dialog_controller.h"
 #include "support/key_helpers.h"
 #include "support/test_main.h"
 

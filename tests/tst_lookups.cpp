@@ -21,8 +21,7 @@
 
 using namespace std::chrono_literals;
 
-// Named: the files of a test program are compiled as one, and their helpers must not meet.
-namespace Lookups {
+namespace {
 
 enum class Flow { ArticleSearch, ClientSearch, Scan };
 
@@ -44,7 +43,7 @@ const QString code = QStringLiteral("3760123456789");
 const QString articlesPath = QStringLiteral("/api/articles");
 const QString articlePath = QStringLiteral("/api/articles/3");
 const QString clientsPath = QStringLiteral("/api/clients");
-const QString clientPath = QStringLiteral("/api/clients/7");
+const QString chosenClientPath = QStringLiteral("/api/clients/7");
 const QString scanPath = QStringLiteral("/api/articles/scan/") + code;
 const QString scannedArticlePath = QStringLiteral("/api/articles/5");
 
@@ -84,12 +83,10 @@ bool waitsAtThePath(Failure failure) {
     }
 }
 
-} // namespace Lookups
+} // namespace
 
-Q_DECLARE_METATYPE(Lookups::Flow)
-Q_DECLARE_METATYPE(Lookups::Failure)
-
-namespace Lookups {
+Q_DECLARE_METATYPE(Flow)
+Q_DECLARE_METATYPE(Failure)
 
 // The article search, the client search and the barcode scan, each made to fail on every path
 // it has: whatever the way it ends, the progress bar of a search went on once and goes off once
@@ -123,7 +120,7 @@ private:
         m_backOffice->answer("GET", articlesPath, 200, body(Json::array({articleJson(3)})));
         m_backOffice->answer("GET", articlePath, 200, body(articleJson(3)));
         m_backOffice->answer("GET", clientsPath, 200, body(Json::array({clientJson(7, "C7")})));
-        m_backOffice->answer("GET", clientPath, 200, body(clientJson(7, "C7")));
+        m_backOffice->answer("GET", chosenClientPath, 200, body(clientJson(7, "C7")));
         m_backOffice->answer("GET", scanPath, 200, body(articleJson(5)));
         m_backOffice->answer("GET", scannedArticlePath, 200, body(articleJson(5)));
     }
@@ -293,10 +290,10 @@ private Q_SLOTS:
         addRow("client search: too late", client, clientsPath, Failure::Late, failed);
         addRow("client search: no match", client, clientsPath, Failure::Empty, {QStringLiteral("noMatch")});
         addRow("client search: replaced", client, clientsPath, Failure::Replaced, failed);
-        addRow("client match: server error", client, clientPath, Failure::ServerError, failed);
-        addRow("client match: connection cut", client, clientPath, Failure::Cut, failed);
-        addRow("client match: too late", client, clientPath, Failure::Late, failed);
-        addRow("client match: gone", client, clientPath, Failure::Unknown, {QStringLiteral("notFound")});
+        addRow("client match: server error", client, chosenClientPath, Failure::ServerError, failed);
+        addRow("client match: connection cut", client, chosenClientPath, Failure::Cut, failed);
+        addRow("client match: too late", client, chosenClientPath, Failure::Late, failed);
+        addRow("client match: gone", client, chosenClientPath, Failure::Unknown, {QStringLiteral("notFound")});
 
         const Flow scan = Flow::Scan;
         addRow("scan: no client", scan, QString(), Failure::NoClient, {QStringLiteral("noClientChosen")});
@@ -359,7 +356,5 @@ private Q_SLOTS:
     }
 };
 
-} // namespace Lookups
-
-KORVELL_GUILESS_TEST_MAIN(Lookups::LookupsTest)
+KORVELL_GUILESS_TEST_MAIN(LookupsTest)
 #include "tst_lookups.moc"

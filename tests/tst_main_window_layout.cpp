@@ -12,7 +12,7 @@
 #include "components/tables/product_list.h"
 #include "controllers/client_controller.h"
 #include "controllers/table_controller.h"
-#include "gui/services/table_service.h"
+#include "gui/screen_services/table_service.h"
 #include "models/client.h"
 #include "support/back_office_test.h"
 #include "support/invoice_entry_fixture.h"

@@ -3,7 +3,7 @@
 #include "components/menu/my_menu_bar.h"
 #include "controllers/app_controller.h"
 #include "controllers/custom_tab_controller.h"
-#include "gui/controllers/dialog_controller.h"
+#include "gui/screen_controllers/dialog_controller.h"
 #include "pages/home_page.h"
 #include "support/back_office_test.h"
 #include "support/fake_back_office.h"

@@ -5,7 +5,7 @@
 #include "controllers/client_controller.h"
 #include "controllers/detailled_payment_controller.h"
 #include "controllers/table_controller.h"
-#include "gui/services/payment_dialogs_service.h"
+#include "gui/screen_services/payment_dialogs_service.h"
 #include "pages/detailled_payment_page.h"
 #include "pages/home_page.h"
 #include "support/back_office_test.h"

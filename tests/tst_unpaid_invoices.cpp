@@ -9,7 +9,7 @@
 #include "controllers/client_controller.h"
 #include "core/date_service.h"
 #include "core/document_folder.h"
-#include "gui/services/invoice_dialogs_service.h"
+#include "gui/screen_services/invoice_dialogs_service.h"
 #include "models/client.h"
 #include "services/unpaid_invoices_summary.h"
 #include "support/back_office_test.h"

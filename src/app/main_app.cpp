@@ -4,7 +4,7 @@
 #include "controllers/app_controller.h"
 #include "controllers/token_controller.h"
 #include "core/controller_registry.h"
-#include "gui/controllers/dialog_controller.h"
+#include "gui/screen_controllers/dialog_controller.h"
 #include "pages/cash_register_opening_page.h"
 #include "pages/home_page.h"
 #include "pages/login_page.h"

@@ -13,7 +13,7 @@
 //
 // The buffers live as long as the controller: reset() empties them instead of replacing them,
 // so the inputs bound to them stay bound. The check that refuses an operation without a client
-// and tells the cashier so is ClientCheck::chosenClientOrShowError (gui/services/client_check.h),
+// and tells the cashier so is ClientCheck::chosenClientOrShowError (gui/screen_services/client_check.h),
 // because it shows a message on screen.
 class ClientController final : public Observable {
     Q_OBJECT

@@ -2,10 +2,10 @@
 
 #include "controllers/custom_tab_controller.h"
 #include "core/controller_registry.h"
-#include "gui/controllers/dialog_controller.h"
+#include "gui/screen_controllers/dialog_controller.h"
 #include "controllers/vat_controller.h"
-#include "gui/services/invoice_pending_service.h"
-#include "gui/services/payment_dialogs_service.h"
+#include "gui/screen_services/invoice_pending_service.h"
+#include "gui/screen_services/payment_dialogs_service.h"
 #include "ui_kit/page_stack.h"
 #include "wrappers/custom_scaffold.h"
 #include "wrappers/new_invoice.h"

@@ -4,7 +4,7 @@
 #include "components/cards/price_card.h"
 #include "components/cards/unpaid_invoice_card.h"
 #include "components/tables/main_table.h"
-#include "gui/controllers/dialog_controller.h"
+#include "gui/screen_controllers/dialog_controller.h"
 #include "controllers/focus_controller.h"
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"

@@ -4,7 +4,7 @@
 #include "components/cards/card_text.h"
 #include "components/cards/client_order_card.h"
 #include "components/cards/client_pending_card.h"
-#include "gui/services/focus_service.h"
+#include "gui/screen_services/focus_service.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

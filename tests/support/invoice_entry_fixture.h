@@ -2,7 +2,7 @@
 
 #include "support/back_office_answers.h"
 #include "app/main_app.h"
-#include "gui/controllers/dialog_controller.h"
+#include "gui/screen_controllers/dialog_controller.h"
 #include "controllers/table_controller.h"
 #include "core/json.h"
 #include "models/client.h"

@@ -9,7 +9,7 @@
 #include "models/client.h"
 #include "models/invoice.h"
 #include "models/invoice_pending.h"
-#include "gui/services/table_service.h"
+#include "gui/screen_services/table_service.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "core/app_error.h"
 #include "core/focus_handle.h"
-#include "gui/services/focus_service.h"
-#include "gui/services/snackbar_service.h"
+#include "gui/screen_services/focus_service.h"
+#include "gui/screen_services/snackbar_service.h"
 #include "ui_kit/modal_dialog.h"
 
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "components/menu/menu_bar_keys.h"
 #include "components/menu/menu_entry_builder.h"
 #include "controllers/custom_tab_controller.h"
-#include "gui/controllers/dialog_controller.h"
+#include "gui/screen_controllers/dialog_controller.h"
 #include "core/controller_registry.h"
 #include "ui_kit/theme.h"
 

@@ -5,7 +5,7 @@
 #include "controllers/first_line_rule.h"
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
-#include "gui/services/table_service.h"
+#include "gui/screen_services/table_service.h"
 
 #include <QVBoxLayout>
 

@@ -6,7 +6,7 @@
 #include "components/tables/invoice_grid_row.h"
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
-#include "gui/services/table_service.h"
+#include "gui/screen_services/table_service.h"
 #include "ui_kit/accessible_views.h"
 #include "ui_kit/row_pool.h"
 

@@ -1,4 +1,4 @@
-#include "gui/services/client_search.h"
+#include "gui/screen_services/client_search.h"
 
 #include "components/dialogs/client_dialog.h"
 #include "controllers/focus_controller.h"

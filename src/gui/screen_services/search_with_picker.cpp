@@ -1,4 +1,4 @@
-#include "gui/services/search_with_picker.h"
+#include "gui/screen_services/search_with_picker.h"
 
 SearchWithPicker::SearchWithPicker(ControllerRegistry& registry, ScreenRule messageScreen,
                                    ScreenRule pickerScreen, QObject* parent)

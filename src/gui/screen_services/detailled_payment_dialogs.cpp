@@ -1,9 +1,9 @@
-#include "gui/services/detailled_payment_dialogs.h"
+#include "gui/screen_services/detailled_payment_dialogs.h"
 
 #include "components/dialogs/payment_method_dialog.h"
 #include "components/dialogs/validate_detailled_payment_dialog.h"
 #include "core/controller_registry.h"
-#include "gui/controllers/dialog_controller.h"
+#include "gui/screen_controllers/dialog_controller.h"
 #include "pages/detailled_payment_page.h"
 #include "ui_kit/modal_dialog.h"
 #include "ui_kit/page_stack.h"

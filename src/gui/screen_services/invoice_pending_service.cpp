@@ -1,10 +1,10 @@
-#include "gui/services/invoice_pending_service.h"
+#include "gui/screen_services/invoice_pending_service.h"
 
 #include "controllers/client_controller.h"
 #include "core/app_error.h"
 #include "core/controller_registry.h"
-#include "gui/services/client_check.h"
-#include "gui/services/snackbar_service.h"
+#include "gui/screen_services/client_check.h"
+#include "gui/screen_services/snackbar_service.h"
 #include "models/client.h"
 
 InvoicePendingService::InvoicePendingService(ControllerRegistry& registry)

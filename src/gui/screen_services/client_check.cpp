@@ -1,7 +1,7 @@
-#include "gui/services/client_check.h"
+#include "gui/screen_services/client_check.h"
 
 #include "controllers/client_controller.h"
-#include "gui/services/snackbar_service.h"
+#include "gui/screen_services/snackbar_service.h"
 
 const Client* ClientCheck::chosenClientOrShowError(const ClientController& clients, QWidget* context) {
     if (clients.client())

@@ -1,4 +1,4 @@
-#include "gui/services/snackbar_service.h"
+#include "gui/screen_services/snackbar_service.h"
 
 #include "core/app_error.h"
 

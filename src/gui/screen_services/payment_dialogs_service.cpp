@@ -1,4 +1,4 @@
-#include "gui/services/payment_dialogs_service.h"
+#include "gui/screen_services/payment_dialogs_service.h"
 
 #include "components/dialogs/immediate_payment_dialog.h"
 #include "components/dialogs/payment_choice_dialog.h"
@@ -6,9 +6,9 @@
 #include "controllers/delayed_payment_flow.h"
 #include "controllers/payment_focus_controller.h"
 #include "core/controller_registry.h"
-#include "gui/controllers/dialog_controller.h"
-#include "gui/services/detailled_payment_dialogs.h"
-#include "gui/services/snackbar_service.h"
+#include "gui/screen_controllers/dialog_controller.h"
+#include "gui/screen_services/detailled_payment_dialogs.h"
+#include "gui/screen_services/snackbar_service.h"
 #include "ui_kit/modal_dialog.h"
 
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "gui/services/focus_service.h"
+#include "gui/screen_services/focus_service.h"
 
 #include <QDialog>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
-#include "gui/services/article_search.h"
+#include "gui/screen_services/article_search.h"
 
 #include "components/dialogs/article_dialog.h"
 #include "core/controller_registry.h"
-#include "gui/services/client_check.h"
+#include "gui/screen_services/client_check.h"
 #include "services/article_lookup.h"
 #include "ui_kit/modal_dialog.h"
 

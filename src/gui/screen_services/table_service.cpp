@@ -1,15 +1,15 @@
-#include "gui/services/table_service.h"
+#include "gui/screen_services/table_service.h"
 
 #include "components/dialogs/delete_line_dialog.h"
 #include "components/table_cells/input_table_line.h"
 #include "components/table_cells/read_only_table_cell.h"
 #include "controllers/app_controller.h"
-#include "gui/controllers/dialog_controller.h"
+#include "gui/screen_controllers/dialog_controller.h"
 #include "controllers/focus_controller.h"
 #include "core/app_error.h"
 #include "core/controller_registry.h"
 #include "core/number_text.h"
-#include "gui/services/snackbar_service.h"
+#include "gui/screen_services/snackbar_service.h"
 #include "services/invoice_lines.h"
 #include "ui_kit/modal_dialog.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/services/search_with_picker.h"
+#include "gui/screen_services/search_with_picker.h"
 #include "models/article.h"
 #include "models/article_line.h"
 

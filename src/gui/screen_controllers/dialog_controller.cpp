@@ -1,4 +1,4 @@
-#include "gui/controllers/dialog_controller.h"
+#include "gui/screen_controllers/dialog_controller.h"
 
 #include "components/dialogs/article_needed_dialog.h"
 #include "components/dialogs/cash_register_status_dialog.h"
@@ -7,8 +7,8 @@
 #include "components/dialogs/end_of_day_dialog.h"
 #include "controllers/costs_controller.h"
 #include "core/controller_registry.h"
-#include "gui/services/article_search.h"
-#include "gui/services/client_search.h"
+#include "gui/screen_services/article_search.h"
+#include "gui/screen_services/client_search.h"
 #include "services/article_lookup.h"
 #include "services/client_lookup.h"
 #include "ui_kit/modal_dialog.h"
