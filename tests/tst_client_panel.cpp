@@ -100,6 +100,8 @@ struct InvoiceScreen {
     QLineEdit& codeField() const { return *card().codeField(); }
     QLineEdit& nameField() const { return *card().nameField(); }
     ClientController& clients() { return registry.get<ClientController>(); }
+    // The client the cashier picked, made the client of a new invoice.
+    void choose(const Client& client) { registry.get<ClientLookup>().choose(client); }
     FocusController& focus() { return registry.get<FocusController>(); }
     bool loading() { return registry.get<AppController>().loading(); }
     ClientDialog* picker() const { return qobject_cast<ClientDialog*>(QApplication::activeModalWidget()); }
@@ -192,7 +194,7 @@ private Q_SLOTS:
 
     void choosingAClientDropsTheInvoiceInProgress() {
         InvoiceScreen& screen = *m_screen;
-        screen.dialogs.handleClientChosen(clientFrom(clientJson(1, "C1", "Alpha")));
+        screen.choose(clientFrom(clientJson(1, "C1", "Alpha")));
         auto& table = screen.registry.get<TableController>();
         table.lines().front()->articleCodeBuffer.setText(QStringLiteral("ART-1"));
         m_backOffice->answer("GET", clientsPath, 200, body(Json::array({clientJson(2, "C2", "Beta")})));
@@ -426,7 +428,7 @@ private Q_SLOTS:
         field.calendarButton()->click();
         QVERIFY(!QApplication::activeModalWidget());
 
-        screen.dialogs.handleClientChosen(clientFrom(clientJson(1, "C1", "Alpha")));
+        screen.choose(clientFrom(clientJson(1, "C1", "Alpha")));
         QCOMPARE(field.form(), DueDateField::Form::Credit);
         QCOMPARE(field.input()->text(), DateService::formattedLastDayOfMonth(today));
         field.calendarButton()->click();
@@ -446,7 +448,7 @@ private Q_SLOTS:
         screen.clients().notifyListeners();
         QCOMPARE(screen.clients().dueDateBuffer.text(), picked);
 
-        screen.dialogs.handleClientChosen(clientFrom(clientJson(2, "C2", "Beta", {{"allowed_credit", 0}})));
+        screen.choose(clientFrom(clientJson(2, "C2", "Beta", {{"allowed_credit", 0}})));
         QCOMPARE(field.form(), DueDateField::Form::NoCredit);
         QCOMPARE(field.input()->text(), DateService::getFormattedDate(today));
         // Today again each time the field is built, whatever was typed.
@@ -469,7 +471,7 @@ private Q_SLOTS:
         QVERIFY(!screen.card().storeDropdown());
         const Client client = clientFrom(clientJson(
             1, "C1", "Alpha", {{"stores", Json::array({storeJson(1, "Lyon"), storeJson(2, std::nullopt)})}}));
-        screen.dialogs.handleClientChosen(client);
+        screen.choose(client);
         DropdownStore* dropdown = screen.card().storeDropdown();
         QVERIFY(dropdown);
         QCOMPARE(dropdown->count(), 2);
@@ -482,11 +484,11 @@ private Q_SLOTS:
 
         stores.selectStore(1);
         QCOMPARE(dropdown->currentIndex(), 1);
-        screen.dialogs.handleClientChosen(client);
+        screen.choose(client);
         QCOMPARE(stores.selectedStore()->id, 1);
         QCOMPARE(screen.card().storeDropdown()->currentIndex(), 0);
 
-        screen.dialogs.handleClientChosen(clientFrom(clientJson(3, "C3", "Gamma", {{"stores", Json::array()}})));
+        screen.choose(clientFrom(clientJson(3, "C3", "Gamma", {{"stores", Json::array()}})));
         QCOMPARE(screen.card().storeDropdown()->count(), 0);
         QVERIFY(!stores.selectedStore());
     }
@@ -500,7 +502,7 @@ private Q_SLOTS:
         QFETCH(bool, withClient);
         InvoiceScreen& screen = *m_screen;
         if (withClient)
-            screen.dialogs.handleClientChosen(clientFrom(clientJson(1, "C1", "Alpha", {{"allowed_credit", 0}})));
+            screen.choose(clientFrom(clientJson(1, "C1", "Alpha", {{"allowed_credit", 0}})));
         const ClientDescriptionCard& card = *screen.invoice->clientSide()->descriptionCard();
         for (const auto row : {ClientDescriptionCard::Siret, ClientDescriptionCard::Email, ClientDescriptionCard::Address,
                                ClientDescriptionCard::Phone, ClientDescriptionCard::RebateCode})
@@ -514,7 +516,7 @@ private Q_SLOTS:
 
     void theClientsValuesShow() {
         InvoiceScreen& screen = *m_screen;
-        screen.dialogs.handleClientChosen(clientFrom(clientJson(
+        screen.choose(clientFrom(clientJson(
             1, "C1", "Alpha",
             {{"siret", "123 456 789 00012"}, {"email", "contact@alpha.fr"}, {"address", "3 rue de la République"},
              {"phone", "04 78 00 00 00"}, {"last_invoice_date", "02/05/2025"}, {"last_payment_date", "10/05/2025"},
@@ -533,7 +535,7 @@ private Q_SLOTS:
     // A value can be selected with the mouse once the pointer has come over it.
     void aValueBecomesSelectableUnderThePointer() {
         InvoiceScreen& screen = *m_screen;
-        screen.dialogs.handleClientChosen(clientFrom(clientJson(1, "C1", "Alpha", {{"email", "contact@alpha.fr"}})));
+        screen.choose(clientFrom(clientJson(1, "C1", "Alpha", {{"email", "contact@alpha.fr"}})));
         QLabel& email = *screen.invoice->clientSide()->descriptionCard()->value(ClientDescriptionCard::Email);
         QVERIFY(!(email.textInteractionFlags() & Qt::TextSelectableByMouse));
         QTest::mouseMove(&email);
@@ -545,7 +547,7 @@ private Q_SLOTS:
         InvoiceScreen& screen = *m_screen;
         screen.window.resize(1920, 1000);
         const QString email = QStringLiteral("comptabilite.fournisseurs@restaurant-le-bouchon-lyonnais.fr");
-        screen.dialogs.handleClientChosen(clientFrom(clientJson(
+        screen.choose(clientFrom(clientJson(
             1, "C1", "Alpha", {{"siret", "86684267869798"}, {"email", email.toStdString()},
                                {"address", "Centre commercial de la Part-Dieu, 17 rue du Docteur Bouchut"}})));
         ClientSide& side = *screen.invoice->clientSide();
@@ -570,7 +572,7 @@ private Q_SLOTS:
         QCOMPARE(screen.bar->current()->text, QStringLiteral("Veuillez sélectionner un client"));
         QCOMPARE(screen.bar->current()->kind, SnackBar::Kind::Error);
 
-        screen.dialogs.handleClientChosen(clientFrom(clientJson(1, "C1", "Alpha")));
+        screen.choose(clientFrom(clientJson(1, "C1", "Alpha")));
         const Client* chosen = ClientCheck::chosenClientOrShowError(screen.clients(), screen.invoice);
         QVERIFY(chosen);
         QCOMPARE(chosen->code, QStringLiteral("C1"));

@@ -70,7 +70,7 @@ private:
     PaymentChoiceDialog* chooseForInvoice(const Invoice& invoice) {
         registry().get<ClientController>().selectClient(client(true));
         PaymentChoiceDialog* choice =
-            PaymentDialogsService(registry()).showPaymentInvoiceDialog(&m_main->home(), DocumentToPay{.invoice = invoice});
+            PaymentDialogsService(registry()).showPaymentInvoiceDialog(&m_main->home(), DocumentToPay{.invoice = invoice, .pending = {}});
         return QTest::qWaitFor([] { return focusedText() == immediate; }) ? choice : nullptr;
     }
 

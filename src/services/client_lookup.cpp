@@ -2,10 +2,8 @@
 
 #include "api/api_service.h"
 #include "controllers/client_controller.h"
-#include "controllers/table_controller.h"
 #include "core/app_error.h"
 #include "core/controller_registry.h"
-#include "services/invoice_lines.h"
 
 // The AppController is taken first, so that it is created before this one and goes after it:
 // the busy token must not outlive it.
@@ -84,8 +82,6 @@ void ClientLookup::choose(const Client& client) {
     m_registry.get<ClientController>().selectClient(client);
     auto& focus = m_registry.get<FocusController>();
     focus.setClientChosen(true);
-    if (m_registry.get<TableController>().lines().empty())
-        InvoiceLines::append(m_registry, std::nullopt, false);
     if (FocusHandle* firstCell = focus.firstLine())
         firstCell->requestFocus();
 }

@@ -45,7 +45,8 @@ public:
     void choosePicked(QObject* context, qint64 clientId, Answered answered, Failed failed);
 
     // Makes `client` the client of a new invoice: the previous invoice is dropped, the client
-    // is selected, the invoice has one empty line and its first cell takes the focus.
+    // is selected (FirstLineRule then gives the invoice its empty line) and the first cell of
+    // that line takes the focus.
     void choose(const Client& client);
 
 Q_SIGNALS:

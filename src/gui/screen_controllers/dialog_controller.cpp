@@ -81,10 +81,6 @@ void DialogController::showClientDialog(const QString& query, ClientField origin
     m_registry.get<ClientLookup>().search(query, origin);
 }
 
-void DialogController::handleClientChosen(const Client& client) {
-    m_registry.get<ClientLookup>().choose(client);
-}
-
 void DialogController::showArticleDialog(const QString& query, const std::shared_ptr<ArticleLine>& line) {
     m_registry.get<ArticleLookup>().search(query, line);
 }

@@ -9,7 +9,6 @@
 
 class ArticleLine;
 class ControllerRegistry;
-struct Client;
 struct Cost;
 enum class ClientField;
 enum class EndOfDayDocument;
@@ -55,8 +54,6 @@ public:
     // Client search of the client panel: `origin` is the field the search came from. Its
     // picker opens by the search rule below.
     void showClientDialog(const QString& query, ClientField origin);
-    // Makes `client` the client of a new invoice.
-    void handleClientChosen(const Client& client);
 
     // Article search of the invoice grid: `query` is the text of the line's code or name cell.
     // Its picker opens by the search rule below.
