@@ -63,12 +63,17 @@ QString reasonFor(const CurlLibrary& curl, CURLcode code, const char* details, l
 // and they never hold up a mail.
 class MailThread final : public QThreadPool {
 public:
-    MailThread() { setMaxThreadCount(1); }
+    explicit MailThread(QObject* parent) : QThreadPool(parent) { setMaxThreadCount(1); }
 };
 
+// The thread ends with the application, whose child its pool is. Ended later, at the process's
+// exit, it could outlive the TLS library's own clean-up, and the per-thread state libcurl made it
+// keep was then never freed (seen by the leak checker now and then).
 QThreadPool& mailThread() {
-    static MailThread thread;
-    return thread;
+    static QPointer<MailThread> thread;
+    if (!thread)
+        thread = new MailThread(QCoreApplication::instance());
+    return *thread;
 }
 
 struct CurlCleanup {
