@@ -3,7 +3,7 @@
 #include "components/dialogs/client_dialog.h"
 #include "components/dialogs/date_picker_dialog.h"
 #include "components/inputs/due_date_field.h"
-#include "components/inputs/store_dropdown.h"
+#include "components/inputs/dropdown_store.h"
 #include "controllers/app_controller.h"
 #include "controllers/client_controller.h"
 #include "gui/screen_controllers/dialog_controller.h"

@@ -4,7 +4,7 @@
 #include "core/controller_registry.h"
 #include "core/date_service.h"
 #include "core/json.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "support/back_office_test.h"
 #include "support/fake_back_office.h"
 #include "support/key_helpers.h"

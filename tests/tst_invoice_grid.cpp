@@ -100,7 +100,7 @@ struct GridScreen {
     }
 
     LineCell* cell(int row, int column) {
-        InvoiceGridRowWidget* rowWidget = grid().rowWidget(row);
+        InvoiceGridRow* rowWidget = grid().rowWidget(row);
         return rowWidget ? rowWidget->cells().at(column) : nullptr;
     }
     InputTableLine* editable(int row, int column) { return dynamic_cast<InputTableLine*>(cell(row, column)); }
@@ -568,13 +568,13 @@ private Q_SLOTS:
             screen.line(i)->articleCodeBuffer.setText(QStringLiteral("L%1").arg(i));
         screen.table().updatePrices(); // tells the grid
         QScrollBar* scrollBar = screen.grid().scrollArea()->verticalScrollBar();
-        const auto rowsBuilt = [&] { return int(screen.grid().findChildren<InvoiceGridRowWidget*>().size()); };
+        const auto rowsBuilt = [&] { return int(screen.grid().findChildren<InvoiceGridRow*>().size()); };
         const auto scrollThrough = [&] {
             scrollBar->setValue(0);
             while (scrollBar->value() < scrollBar->maximum()) {
                 scrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
                 for (int row = 0; row < 200; ++row) {
-                    InvoiceGridRowWidget* shown = screen.grid().rowWidget(row);
+                    InvoiceGridRow* shown = screen.grid().rowWidget(row);
                     if (!shown)
                         continue;
                     QCOMPARE(shown->line(), screen.line(row));

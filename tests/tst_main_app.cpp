@@ -10,7 +10,7 @@
 #include "pages/cash_register_opening_page.h"
 #include "pages/home_page.h"
 #include "pages/login_page.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "gui/screen_controllers/dialog_controller.h"
 #include "services/client_lookup.h"
 #include "support/fake_back_office.h"

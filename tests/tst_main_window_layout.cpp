@@ -295,7 +295,7 @@ private Q_SLOTS:
             QVERIFY2(wholeInWindow(*title) && rightEdge(*title) <= sideLeft && drawnWhole(*title),
                      qPrintable(title->text()));
         int rowsShown = 0;
-        for (; const InvoiceGridRowWidget* row = grid->rowWidget(rowsShown); ++rowsShown) {
+        for (; const InvoiceGridRow* row = grid->rowWidget(rowsShown); ++rowsShown) {
             QVERIFY(wholeInWindow(*row) && rightEdge(*row) <= sideLeft);
             int amounts = 0;
             for (std::size_t column = 0; column < row->cells().size(); ++column) {
@@ -352,7 +352,7 @@ private Q_SLOTS:
         QTest::keyClick(m_main->window.windowHandle(), Qt::Key_Return);
 
         const auto* grid = m_main->window.findChild<ProductList*>();
-        const InvoiceGridRowWidget* row = grid->rowWidget(1);
+        const InvoiceGridRow* row = grid->rowWidget(1);
         const auto* price = dynamic_cast<const InputTableLine*>(row->cells().at(priceColumn));
         QVERIFY(price && !price->message().isEmpty());
         QVERIFY2(QFontMetrics(price->messageFont()).horizontalAdvance(price->message()) <= price->messageArea().width(),

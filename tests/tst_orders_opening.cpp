@@ -9,7 +9,7 @@
 #include "controllers/invoice_comment_controller.h"
 #include "controllers/table_controller.h"
 #include "gui/screen_services/client_check.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "gui/screen_services/table_service.h"
 #include "support/orders_board_fixture.h"
 #include "support/test_main.h"

@@ -1,5 +1,5 @@
 #include "core/app_error.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "support/test_main.h"
 #include "ui_kit/snack_bar.h"
 

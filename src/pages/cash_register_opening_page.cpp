@@ -4,7 +4,7 @@
 #include "core/controller_registry.h"
 #include "core/date_service.h"
 #include "models/cash_register.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "ui_kit/theme.h"
 
 #include <QHBoxLayout>

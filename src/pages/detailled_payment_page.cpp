@@ -12,7 +12,7 @@
 #include "core/date_service.h"
 #include "core/money.h"
 #include "gui/screen_services/detailled_payment_dialogs.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "services/detailled_payment_flow.h"
 #include "ui_kit/theme.h"
 #include "ui_kit/window_keys.h"

@@ -2,7 +2,7 @@
 
 #include "controllers/login_controller.h"
 #include "core/controller_registry.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "ui_kit/bindings.h"
 #include "ui_kit/theme.h"
 #include "update/login_update_chip.h"

@@ -1,7 +1,7 @@
 #include "update/login_update_chip.h"
 
 #include "services/install_service.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "update/update_chip.h"
 
 #include <QDebug>

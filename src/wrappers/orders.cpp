@@ -8,7 +8,7 @@
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
 #include "gui/screen_services/invoice_dialogs_service.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "ui_kit/bindings.h"
 #include "ui_kit/theme.h"
 #include "wrappers/order_by_client.h"

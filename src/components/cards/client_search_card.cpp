@@ -2,7 +2,7 @@
 
 #include "components/cards/client_value_text.h"
 #include "components/inputs/due_date_field.h"
-#include "components/inputs/store_dropdown.h"
+#include "components/inputs/dropdown_store.h"
 #include "controllers/client_controller.h"
 #include "core/controller_registry.h"
 

@@ -5,7 +5,7 @@
 #include "controllers/client_controller.h"
 #include "core/controller_registry.h"
 #include "gui/screen_services/invoice_dialogs_service.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "services/unpaid_invoices_query.h"
 #include "services/unpaid_invoices_summary.h"
 #include "ui_kit/theme.h"

@@ -4,7 +4,7 @@
 #include "core/controller_registry.h"
 #include "core/date_service.h"
 #include "core/focus_handle.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "ui_kit/modal_dialog.h"
 #include "ui_kit/snack_bar.h"
 #include "ui_kit/theme.h"

@@ -2,7 +2,7 @@
 
 #include "controllers/costs_controller.h"
 #include "core/text_buffer.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "ui_kit/modal_dialog.h"
 
 #include <QLabel>

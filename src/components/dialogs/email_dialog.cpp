@@ -1,6 +1,6 @@
 #include "components/dialogs/email_dialog.h"
 
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "services/invoice_mailing.h"
 #include "services/mail_address.h"
 #include "services/smtp_settings.h"

@@ -10,7 +10,7 @@
 #include "core/controller_registry.h"
 #include "core/document_folder.h"
 #include "gui/screen_services/document_output.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "services/document_pdf.h"
 #include "services/end_of_day_documents.h"
 #include "ui_kit/modal_dialog.h"

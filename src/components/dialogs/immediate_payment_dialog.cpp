@@ -12,7 +12,7 @@
 #include "controllers/table_controller.h"
 #include "core/controller_registry.h"
 #include "core/money.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "ui_kit/modal_dialog.h"
 #include "ui_kit/snack_bar.h"
 #include "ui_kit/theme.h"

@@ -3,7 +3,7 @@
 #include "core/app_error.h"
 #include "core/focus_handle.h"
 #include "gui/screen_services/focus_service.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "ui_kit/modal_dialog.h"
 
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "components/buttons/invoice_icons.h"
 #include "core/document_folder.h"
 #include "gui/screen_services/document_output.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "models/invoice.h"
 #include "ui_kit/modal_dialog.h"
 #include "ui_kit/snack_bar.h"

@@ -4,7 +4,7 @@
 #include "controllers/detailled_payment_focus_controller.h"
 #include "core/app_error.h"
 #include "core/controller_registry.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "ui_kit/bindings.h"
 #include "ui_kit/theme.h"
 

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-InvoiceGridRowWidget::InvoiceGridRowWidget(QWidget* parent) : QWidget(parent) {
+InvoiceGridRow::InvoiceGridRow(QWidget* parent) : QWidget(parent) {
     setFixedHeight(InputTableLine::cellHeight);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
@@ -17,13 +17,13 @@ InvoiceGridRowWidget::InvoiceGridRowWidget(QWidget* parent) : QWidget(parent) {
 }
 
 // Before the row's children: a cell takes its widget with it.
-InvoiceGridRowWidget::~InvoiceGridRowWidget() { qDeleteAll(m_cells); }
+InvoiceGridRow::~InvoiceGridRow() { qDeleteAll(m_cells); }
 
-void InvoiceGridRowWidget::setCells(std::vector<LineCell*> cells) {
+void InvoiceGridRow::setCells(std::vector<LineCell*> cells) {
     m_cells = std::move(cells);
 }
 
-void InvoiceGridRowWidget::setColumnWidths(const std::vector<int>& widths) {
+void InvoiceGridRow::setColumnWidths(const std::vector<int>& widths) {
     const std::size_t count = std::min(m_cells.size(), widths.size());
     int left = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -41,7 +41,7 @@ void InvoiceGridRowWidget::setColumnWidths(const std::vector<int>& widths) {
     update();
 }
 
-void InvoiceGridRowWidget::showLine(const ArticleLinePtr& line) {
+void InvoiceGridRow::showLine(const ArticleLinePtr& line) {
     // A copy: `line` may be m_line itself (a row redrawing its line).
     const ArticleLinePtr shown = m_line;
     m_line = line;
@@ -55,12 +55,12 @@ void InvoiceGridRowWidget::showLine(const ArticleLinePtr& line) {
         shown->releaseIdleFocus();
 }
 
-bool InvoiceGridRowWidget::holdsFocus() const {
+bool InvoiceGridRow::holdsFocus() const {
     const QWidget* focused = QApplication::focusWidget();
     return focused && isAncestorOf(focused);
 }
 
-void InvoiceGridRowWidget::paintEvent(QPaintEvent*) {
+void InvoiceGridRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     for (const LineCell* cell : m_cells)
         cell->paint(painter);

@@ -11,11 +11,11 @@ class LineCell;
 // by the row around the inputs of the editable ones. The grid keeps a few of these,
 // enough to fill its view, and gives each the line it has to show as the grid scrolls; a row
 // without a line is parked out of sight.
-class InvoiceGridRowWidget final : public QWidget {
+class InvoiceGridRow final : public QWidget {
     Q_OBJECT
 public:
-    explicit InvoiceGridRowWidget(QWidget* parent);
-    ~InvoiceGridRowWidget() override;
+    explicit InvoiceGridRow(QWidget* parent);
+    ~InvoiceGridRow() override;
     // The cells from left to right, each holding its widget if it has one; called once. The row
     // owns them.
     void setCells(std::vector<LineCell*> cells);

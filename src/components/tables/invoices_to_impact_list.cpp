@@ -6,7 +6,7 @@
 #include "core/app_error.h"
 #include "core/controller_registry.h"
 #include "core/money.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "ui_kit/bindings.h"
 #include "ui_kit/row_pool.h"
 #include "ui_kit/theme.h"

@@ -92,7 +92,7 @@ void ProductList::applySize() {
         return;
     m_baseWidth = base;
     m_columnWidths = GridColumns::cellWidths(base);
-    for (InvoiceGridRowWidget* row : m_pool)
+    for (InvoiceGridRow* row : m_pool)
         row->setColumnWidths(m_columnWidths);
     const std::vector<int> headerWidths = GridColumns::headerWidths(base);
     for (std::size_t i = 0; i < m_headerCells.size(); ++i)
@@ -109,8 +109,8 @@ int ProductList::positionOf(const ArticleLine& line) const {
     return found == lines.end() ? -1 : int(found - lines.begin());
 }
 
-InvoiceGridRowWidget* ProductList::newRow() {
-    auto* row = new InvoiceGridRowWidget(m_content);
+InvoiceGridRow* ProductList::newRow() {
+    auto* row = new InvoiceGridRow(m_content);
     row->setCells(TableService(m_registry).createRowCells(row));
     // An input that takes the focus is read out with its column's title.
     for (std::size_t column = 0; column < row->cells().size(); ++column) {
@@ -136,13 +136,13 @@ void ProductList::layoutRows(LinesShown linesShown) {
         }
         bool holdsFocus(int row) const { return list.m_pool[std::size_t(row)]->holdsFocus(); }
         void keep(int row, int position) {
-            InvoiceGridRowWidget& widget = *list.m_pool[std::size_t(row)];
+            InvoiceGridRow& widget = *list.m_pool[std::size_t(row)];
             if (linesShown == LinesShown::Changed)
                 widget.showLine(widget.line());
             widget.move(0, position * productRowHeight);
         }
         void show(int row, int position) {
-            InvoiceGridRowWidget& widget = *list.m_pool[std::size_t(row)];
+            InvoiceGridRow& widget = *list.m_pool[std::size_t(row)];
             widget.move(0, position * productRowHeight);
             widget.showLine(list.m_table.lines()[std::size_t(position)]);
         }
@@ -153,7 +153,7 @@ void ProductList::layoutRows(LinesShown linesShown) {
         // Parked above the content, out of sight, rather than hidden: showing a row again would
         // lay out and show its nine cells each time the grid scrolls.
         void park(int row) {
-            InvoiceGridRowWidget& widget = *list.m_pool[std::size_t(row)];
+            InvoiceGridRow& widget = *list.m_pool[std::size_t(row)];
             if (!widget.line())
                 return;
             widget.showLine(nullptr);
@@ -182,18 +182,18 @@ void ProductList::scrollToRow(int rowIndex) {
         layoutRows(LinesShown::Changed);
 }
 
-InvoiceGridRowWidget* ProductList::rowWidget(int rowIndex) const {
+InvoiceGridRow* ProductList::rowWidget(int rowIndex) const {
     const auto& lines = m_table.lines();
     if (rowIndex < 0 || rowIndex >= int(lines.size()))
         return nullptr;
     const auto found = std::find_if(m_pool.begin(), m_pool.end(),
-                                    [&](const InvoiceGridRowWidget* row) { return row->line() == lines[rowIndex]; });
+                                    [&](const InvoiceGridRow* row) { return row->line() == lines[rowIndex]; });
     return found == m_pool.end() ? nullptr : *found;
 }
 
 int ProductList::builtRowCount() const {
     return int(std::count_if(m_pool.begin(), m_pool.end(),
-                             [](const InvoiceGridRowWidget* row) { return row->line() != nullptr; }));
+                             [](const InvoiceGridRow* row) { return row->line() != nullptr; }));
 }
 
 bool ProductList::eventFilter(QObject* watched, QEvent* event) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 class ControllerRegistry;
-class InvoiceGridRowWidget;
+class InvoiceGridRow;
 class QScrollArea;
 class TableController;
 class TableTitleText;
@@ -37,7 +37,7 @@ public:
     void refresh();
 
     // The row showing the line at this position while one does, null otherwise.
-    InvoiceGridRowWidget* rowWidget(int rowIndex) const;
+    InvoiceGridRow* rowWidget(int rowIndex) const;
     // How many rows show a line.
     int builtRowCount() const;
     QWidget* header() const { return m_header; }
@@ -68,7 +68,7 @@ private:
     enum class LinesShown { Changed, Unchanged };
     // Gives the rows of the pool the lines in view, moves them into place and parks the rest.
     void layoutRows(LinesShown linesShown);
-    InvoiceGridRowWidget* newRow();
+    InvoiceGridRow* newRow();
     // Position of the line in the table, -1 when it is not there.
     int positionOf(const ArticleLine& line) const;
     void scrollToRow(int rowIndex);
@@ -82,5 +82,5 @@ private:
     std::vector<int> m_columnWidths;
     QSize m_windowSize;
     double m_baseWidth = -1;
-    std::vector<InvoiceGridRowWidget*> m_pool;
+    std::vector<InvoiceGridRow*> m_pool;
 };

@@ -1,6 +1,6 @@
 #include "gui/screen_services/barcode_scan_service.h"
 
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "services/barcode_lookup.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "gui/screen_services/client_check.h"
 
 #include "controllers/client_controller.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 
 const Client* ClientCheck::chosenClientOrShowError(const ClientController& clients, QWidget* context) {
     if (clients.client())

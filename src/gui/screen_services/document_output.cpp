@@ -1,7 +1,7 @@
 #include "gui/screen_services/document_output.h"
 
 #include "core/app_error.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "services/document_pdf.h"
 #include "ui_kit/printing.h"
 

@@ -13,7 +13,7 @@
 #include "gui/screen_controllers/dialog_controller.h"
 #include "gui/screen_services/client_check.h"
 #include "gui/screen_services/payment_dialogs_service.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "services/invoice_mailing.h"
 #include "services/invoice_pdf_download.h"
 #include "services/waiting_orders_query.h"

@@ -4,7 +4,7 @@
 #include "core/app_error.h"
 #include "core/controller_registry.h"
 #include "gui/screen_services/client_check.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "models/client.h"
 
 InvoicePendingService::InvoicePendingService(ControllerRegistry& registry)

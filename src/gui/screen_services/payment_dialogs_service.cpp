@@ -8,7 +8,7 @@
 #include "core/controller_registry.h"
 #include "gui/screen_controllers/dialog_controller.h"
 #include "gui/screen_services/detailled_payment_dialogs.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "ui_kit/modal_dialog.h"
 
 #include <QKeyEvent>

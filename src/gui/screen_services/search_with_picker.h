@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app_error.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 
 #include <QObject>
 #include <QString>

@@ -9,7 +9,7 @@
 #include "core/app_error.h"
 #include "core/controller_registry.h"
 #include "core/number_text.h"
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 #include "services/invoice_lines.h"
 #include "ui_kit/modal_dialog.h"
 

@@ -1,4 +1,4 @@
-#include "components/inputs/store_dropdown.h"
+#include "components/inputs/dropdown_store.h"
 
 #include "controllers/client_controller.h"
 #include "controllers/store_dropdown_controller.h"

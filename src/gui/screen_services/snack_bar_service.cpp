@@ -1,4 +1,4 @@
-#include "gui/screen_services/snackbar_service.h"
+#include "gui/screen_services/snack_bar_service.h"
 
 #include "core/app_error.h"
 
