@@ -30,12 +30,7 @@ void ArticleLookup::_send(const QString& query, const std::weak_ptr<ArticleLine>
             if (stillCurrent())
                 _onMatches(articles, weakLine.lock(), stillCurrent);
         },
-        [this, stillCurrent](const AppError& error) {
-            if (!stillCurrent())
-                return;
-            m_latest.finish();
-            Q_EMIT failed(error);
-        });
+        m_latest.endingOnFailure(stillCurrent, [this](const AppError& error) { Q_EMIT failed(error); }));
 }
 
 void ArticleLookup::_onMatches(const std::vector<Article>& articles, const ArticleLinePtr& line,

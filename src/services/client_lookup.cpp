@@ -58,12 +58,7 @@ void ClientLookup::_fetchSingleMatch(qint64 clientId, const LatestSearch::StillC
 }
 
 ClientLookup::Failed ClientLookup::_failedIfCurrent(const LatestSearch::StillCurrent& stillCurrent) {
-    return [this, stillCurrent](const AppError& error) {
-        if (!stillCurrent())
-            return;
-        m_latest.finish();
-        Q_EMIT failed(error);
-    };
+    return m_latest.endingOnFailure(stillCurrent, [this](const AppError& error) { Q_EMIT failed(error); });
 }
 
 void ClientLookup::choosePicked(QObject* context, qint64 clientId, Answered answered, Failed failed) {

@@ -62,7 +62,6 @@ private:
     void _onMatches(const std::vector<Client>& clients, ClientField origin,
                     const LatestSearch::StillCurrent& stillCurrent);
     void _fetchSingleMatch(qint64 clientId, const LatestSearch::StillCurrent& stillCurrent);
-    // A failure of the latest search's requests ends it.
     Failed _failedIfCurrent(const LatestSearch::StillCurrent& stillCurrent);
 
     ControllerRegistry& m_registry;

@@ -26,3 +26,12 @@ void LatestSearch::_sendLatest() {
         return self && self->m_generation == generation;
     });
 }
+
+LatestSearch::Failed LatestSearch::endingOnFailure(StillCurrent stillCurrent, Failed tell) {
+    return [this, stillCurrent = std::move(stillCurrent), tell = std::move(tell)](const AppError& error) {
+        if (!stillCurrent())
+            return;
+        finish();
+        tell(error);
+    };
+}

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class AppError;
+
 // A search typed in a field: after a short pause one request is sent. A search started while an
 // earlier one is still waiting or on its way replaces it: the earlier one is never sent, or its
 // answer no longer counts when it arrives, so it can never overwrite the newer one.
@@ -20,6 +22,7 @@ public:
     // Tells, when an answer arrives, whether its search is still the latest.
     using StillCurrent = std::function<bool()>;
     using Send = std::function<void(StillCurrent stillCurrent)>;
+    using Failed = std::function<void(const AppError&)>;
 
     // `app` must outlive this search.
     LatestSearch(std::chrono::milliseconds delay, AppController& app, QObject* parent = nullptr);
@@ -33,6 +36,9 @@ public:
     // The latest search is over, whichever way: the progress bar goes off. Called only for an
     // answer that is still current.
     void finish() { m_busy.reset(); }
+    // The failure handler of a search's requests: while the search is the latest, a failure
+    // ends it and goes to `tell`; a replaced search's failure is dropped.
+    Failed endingOnFailure(StillCurrent stillCurrent, Failed tell);
 
 private:
     void _sendLatest();
