@@ -4,7 +4,11 @@
 //     a loaded machine stretches wall time, not CPU time) and wall time from the start of the
 //     process (printed beside it);
 //   - resident size at the first paint of the main window holding a 1,000-line invoice.
-// Each figure is the median of the pairs; the ratio is program / bare window (one line of text).
+// The ratio is program / bare window (one line of text). Start-up compares the fastest run of
+// each: a run's CPU time also takes in the moments the machine's host holds its virtual processor
+// (the same binary, run twice in a row, measured 60 and then 85 ms), which fall at random and only
+// ever add; the fastest run is the one they touched least. The medians are printed beside it.
+// Memory compares the medians.
 // Two reference windows run in the same rounds, and the ratios against them are printed (not
 // judged): the bare window with nothing in it, and a window showing text and holding a network
 // access manager (networked_window), the least a cash desk's window loads.
@@ -16,7 +20,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <map>
+#include <ranges>
 
 namespace {
 
@@ -59,6 +65,10 @@ struct Pairs {
 
     double ratio(double Run::*figure, const std::vector<Run>& yardstick) const {
         return medianOf(program, figure) / medianOf(yardstick, figure);
+    }
+    double fastestRatio(double Run::*figure) const { return fastestOf(program, figure) / fastestOf(bare, figure); }
+    static double fastestOf(const std::vector<Run>& runs, double Run::*figure) {
+        return std::ranges::min(runs | std::views::transform([figure](const Run& run) { return run.*figure; }));
     }
     double medianOf(const std::vector<Run>& runs, double Run::*figure) const {
         std::vector<double> values;
@@ -116,14 +126,18 @@ int main(int argc, char** argv) {
     }
     const int count = argc > 1 ? atoi(argv[1]) : 9;
 
-    std::printf("Start-up and memory against a bare Qt window (%d interleaved pairs, medians)\n", count);
+    std::printf("Start-up and memory against a bare Qt window (%d interleaved pairs)\n", count);
     const Pairs startUp = runPairs(count, program, {env, QStringLiteral("login")}, bare, references);
-    std::printf("  start-up CPU: program %.1f ms, bare window %.1f ms; wall: program %.1f ms, bare window %.1f ms\n",
+    std::printf("  start-up CPU, fastest: program %.1f ms, bare window %.1f ms; medians: %.1f ms, %.1f ms; "
+                "wall, medians: %.1f ms, %.1f ms\n",
+                Pairs::fastestOf(startUp.program, &Run::cpuUs) / 1000, Pairs::fastestOf(startUp.bare, &Run::cpuUs) / 1000,
                 startUp.medianOf(startUp.program, &Run::cpuUs) / 1000, startUp.medianOf(startUp.bare, &Run::cpuUs) / 1000,
                 startUp.medianOf(startUp.program, &Run::wallUs) / 1000,
                 startUp.medianOf(startUp.bare, &Run::wallUs) / 1000);
     bool ok = BenchReport::atMost("start-up to the first painted login window (CPU)",
-                                  startUp.ratio(&Run::cpuUs, startUp.bare), 1.2);
+                                  startUp.fastestRatio(&Run::cpuUs), 1.2);
+    std::printf("%-58s %10.2f x   (medians, for reference)\n", "start-up to the first painted login window (CPU)",
+                startUp.ratio(&Run::cpuUs, startUp.bare));
     std::printf("%-58s %10.2f x   (wall time, for reference)\n", "start-up to the first painted login window (wall)",
                 startUp.ratio(&Run::wallUs, startUp.bare));
     startUp.printReferences("start-up (CPU)", &Run::cpuUs, 1000, 1, "ms");
